@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace scriblon::support {
+
+// True for the Unicode White_Space characters.
+bool is_white_space(char32_t c);
+
+// True when `text` is well-formed UTF-8 (no surrogates, no overlongs).
+bool is_valid_utf8(std::string_view text);
+
+// Decodes the code point starting at `pos` of valid UTF-8 text and moves
+// `pos` past it.
+char32_t next_code_point(std::string_view text, std::size_t& pos);
+
+// Decodes the code point that ends just before `end` of valid UTF-8 text and
+// moves `end` to its first byte.
+char32_t previous_code_point(std::string_view text, std::size_t& end);
+
+// Appends the UTF-8 encoding of `c`.
+void append_utf8(std::string& out, char32_t c);
+
+// Number of Unicode scalar values in valid UTF-8 text.
+std::size_t count_code_points(std::string_view text);
+
+// Removes White_Space characters at both ends / the start / the end.
+std::string_view trim(std::string_view text);
+std::string_view trim_start(std::string_view text);
+std::string_view trim_end(std::string_view text);
+
+// Full Unicode lower-casing (including the context-free multi-character
+// mapping of U+0130 and the final form of capital sigma).
+std::string to_lower(std::string_view text);
+
+}  // namespace scriblon::support
