@@ -1,0 +1,42 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ast/document.h"
+#include "render/sidecar_render_hints.h"
+
+namespace scriblon::render {
+
+struct PlaceholderPair {
+  std::string_view placeholder;  // never empty
+  std::string_view value;
+};
+
+// Applies the pairs in order; each replaces every occurrence of its
+// placeholder in the text that the earlier pairs left, left to right and
+// without searching its own inserted values. Nothing is escaped.
+std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs);
+std::string tpl(std::string_view template_text, std::initializer_list<PlaceholderPair> pairs);
+
+// The cover's title when the document has a non-empty one, else the
+// document's title.
+const std::string& effective_title(const ast::Document& document);
+
+// The cover's metadata when the document has a non-empty one, else the
+// document's own metadata.
+const ast::Metadata& title_block_metadata(const ast::Document& document);
+
+// Expands the "{metadata.*}" placeholders of a setting text from the sidecar
+// metadata and the document. Nothing is escaped.
+std::string resolve_placeholder(std::string_view text, const ast::Document& document,
+                                const SidecarRenderHints& settings);
+
+// Looks a key up in the sidecar metadata, ASCII case-insensitively.
+std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings,
+                                                  std::string_view key);
+
+}  // namespace scriblon::render
