@@ -20,38 +20,14 @@ class JsonWriter {
   // Starts an object member; the value follows with one of the value calls.
   void key(std::string_view name) {
     next_member();
-    string(name);
+    quoted(name);
     out_ += ": ";
     after_key_ = true;
   }
 
   void string(std::string_view text) {
     value_start();
-    out_ += '"';
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
-      out_.append(text.substr(run, i - run));
-      run = i + 1;
-      switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\t': out_ += "\\t"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\r': out_ += "\\r"; break;
-        default: {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out_ += "\\u00";
-          out_ += kHex[c >> 4];
-          out_ += kHex[c & 15];
-        }
-      }
-    }
-    out_.append(text.substr(run));
-    out_ += '"';
+    quoted(text);
   }
 
   void unsigned_number(std::uint64_t value) {
@@ -96,6 +72,37 @@ class JsonWriter {
   }
 
  private:
+  // Writes a JSON string: only the quote, the backslash and control bytes are
+  // escaped; everything else, non-ASCII included, is copied as it is.
+  void quoted(std::string_view text) {
+    out_ += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(text.substr(run, i - run));
+      run = i + 1;
+      switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\t': out_ += "\\t"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\f': out_ += "\\f"; break;
+        case '\r': out_ += "\\r"; break;
+        default: {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out_ += "\\u00";
+          out_ += kHex[c >> 4];
+          out_ += kHex[c & 15];
+        }
+      }
+    }
+    out_.append(text.substr(run));
+    out_ += '"';
+  }
+
+
   void open(char bracket) {
     value_start();
     out_ += bracket;
