@@ -1,0 +1,64 @@
+#include "render/templates.h"
+
+#include <initializer_list>
+
+#include "render/asset_resolver.h"
+#include "render/builtin_templates.h"
+#include "render/sidecar_render_hints.h"
+
+namespace scriblon::render {
+
+namespace {
+
+constexpr std::string_view hyphenated_code_block_path = "SIDECAR/templates/code-block.html";
+
+std::string read_first_readable(const AssetResolver& resolver,
+                                std::initializer_list<std::string_view> paths,
+                                std::string_view builtin) {
+  for (const std::string_view path : paths) {
+    if (auto text = resolver.read_text(path)) return std::move(*text);
+  }
+  return std::string(builtin);
+}
+
+}  // namespace
+
+std::string read_template(const AssetResolver& resolver, std::string_view configured_path,
+                          std::string_view default_path, std::string_view builtin) {
+  return read_first_readable(resolver, {configured_path, default_path}, builtin);
+}
+
+Templates Templates::load_with_resolver(const SidecarRenderHints& settings,
+                                        const AssetResolver& resolver) {
+  SidecarRenderHints defaults;
+  set_default_asset_paths(defaults);
+  Templates templates;
+  templates.base = read_template(resolver, settings.template_base, defaults.template_base,
+                                 builtin_base_template);
+  templates.layout = read_template(resolver, settings.template_layout, defaults.template_layout,
+                                   builtin_layout_template);
+  templates.header = read_template(resolver, settings.template_header, defaults.template_header,
+                                   builtin_header_template);
+  templates.cover = read_template(resolver, settings.template_cover, defaults.template_cover,
+                                  builtin_cover_template);
+  templates.section = read_template(resolver, settings.template_section,
+                                    defaults.template_section, builtin_section_template);
+  templates.paragraph = read_template(resolver, settings.template_paragraph,
+                                      defaults.template_paragraph, builtin_paragraph_template);
+  templates.list = read_template(resolver, settings.template_list, defaults.template_list,
+                                 builtin_list_template);
+  templates.figure = read_template(resolver, settings.template_figure, defaults.template_figure,
+                                   builtin_figure_template);
+  // Projects written with a hyphenated file name are found too.
+  templates.code_block = read_first_readable(
+      resolver,
+      {settings.template_code_block, defaults.template_code_block, hyphenated_code_block_path},
+      builtin_code_block_template);
+  templates.admonition = read_template(resolver, settings.template_admonition,
+                                       defaults.template_admonition, builtin_admonition_template);
+  templates.table = read_template(resolver, settings.template_table, defaults.template_table,
+                                  builtin_table_template);
+  return templates;
+}
+
+}  // namespace scriblon::render
