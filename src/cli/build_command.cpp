@@ -1,0 +1,107 @@
+#include "cli/build_command.h"
+
+#include <string>
+
+#include "ast/json_writer.h"
+#include "cli/build_plan.h"
+#include "cli/output_file.h"
+#include "cli/print_polish.h"
+#include "cli/with_current_dir.h"
+#include "inject/merge.h"
+#include "parser/parse_text.h"
+#include "render/render_html.h"
+#include "render/render_profile.h"
+#include "support/file_io.h"
+
+namespace scriblon::cli {
+namespace {
+
+using support::Result;
+
+Result<void> write_json(const std::optional<std::filesystem::path>& path, const ast::Document& document,
+                        const char* what) {
+  if (!path) return {};
+  if (Result<void> written = write_output_file(*path, ast::serialize(document)); !written) {
+    return std::unexpected(written.error().context(std::string("failed to write ") + what + ": " + path->string()));
+  }
+  return {};
+}
+
+Result<ast::Document> merge_step(const BuildPlan& plan, const ast::Document& base) {
+  if (!plan.sidecar) return base;
+  Result<std::string> sidecar_text = support::read_file_text(plan.sidecar->string());
+  if (!sidecar_text) {
+    return std::unexpected(sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
+  }
+  return inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, plan.strict);
+}
+
+// Source, BASE AST, merge, FINAL AST, page: each output is written as soon
+// as it is known, in the caller's directory.
+Result<void> run_pipeline(const BuildPlan& plan, render::RenderProfile profile, bool polish) {
+  Result<std::string> source = support::read_file_text(plan.input.string());
+  if (!source) {
+    return std::unexpected(source.error().context("failed to read input file: " + plan.input.string()));
+  }
+  Result<ast::Document> base = parser::parse_text(*source);
+  if (!base) return std::unexpected(std::move(base.error()));
+  if (Result<void> written = write_json(plan.base_json, *base, "BASE AST JSON"); !written) return written;
+
+  Result<ast::Document> final_document = with_current_dir(plan.work_dir, [&] { return merge_step(plan, *base); });
+  if (!final_document) return std::unexpected(std::move(final_document.error()));
+  if (Result<void> written = write_json(plan.final_json, *final_document, "FINAL AST JSON"); !written) {
+    return written;
+  }
+
+  Result<std::string> page = with_current_dir(plan.work_dir, [&]() -> Result<std::string> {
+    return render::render_html_profile(*final_document, profile);
+  });
+  if (!page) return std::unexpected(std::move(page.error()));
+  if (polish) *page = polish_pdf_ready_html(std::move(*page));
+
+  if (Result<void> written = write_output_file(plan.output, *page); !written) {
+    return std::unexpected(written.error().context("failed to write output HTML file: " + plan.output.string()));
+  }
+  return {};
+}
+
+// The profile text exactly as typed, untrimmed: "pdf" or "print" in any case.
+bool asks_for_polish(std::string_view profile_text) {
+  auto equals_ignoring_ascii_case = [&](std::string_view word) {
+    if (profile_text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      char c = profile_text[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != word[i]) return false;
+    }
+    return true;
+  };
+  return equals_ignoring_ascii_case("pdf") || equals_ignoring_ascii_case("print");
+}
+
+}  // namespace
+
+Result<void> run_build(const BuildCommand& command) {
+  Result<BuildPlan> plan = make_build_plan(command.input, command.sidecar, command.o, command.base_json,
+                                           command.final_json, !command.no_strict);
+  if (!plan) return std::unexpected(std::move(plan.error()));
+  const std::optional<render::RenderProfile> profile = render::parse_render_profile(command.profile);
+  if (!profile) {
+    return support::fail("unknown render profile: " + command.profile + " (use screen/html or pdf/print)");
+  }
+  return run_pipeline(*plan, *profile, asks_for_polish(command.profile));
+}
+
+Result<void> build_with_profile(const BuildPdfCommand& command) {
+  Result<BuildPlan> plan = make_build_plan(command.input, command.sidecar, command.o, command.base_json,
+                                           command.final_json, !command.no_strict);
+  if (!plan) return std::unexpected(std::move(plan.error()));
+  if (!command.o) {
+    const std::optional<std::string> name = directory_name(plan->work_dir);
+    if (!name) return support::fail("invalid project directory name");
+    plan->output = plan->work_dir / (*name + ".print.html");
+  }
+  return run_pipeline(*plan, render::RenderProfile::Pdf, true);
+}
+
+}  // namespace scriblon::cli

@@ -1,0 +1,111 @@
+#include "cli/build_plan.h"
+
+#include <system_error>
+
+#include "cli/os_error.h"
+#include "support/unicode.h"
+
+namespace scriblon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A failed question counts as no.
+bool something_exists_at(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(path, ignored);
+}
+
+bool is_a_directory(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_directory(path, ignored);
+}
+
+// The parent of an absolute path; none for the root itself (unlike
+// parent_path, which returns the root again).
+std::optional<fs::path> parent_of(const fs::path& path) {
+  if (!path.has_relative_path()) return std::nullopt;
+  return path.parent_path();
+}
+
+std::optional<fs::path> optional_path(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return fs::path(*text);
+}
+
+support::Result<BuildPlan> make_project_plan(const std::string& input, const std::optional<std::string>& sidecar,
+                                             const std::optional<std::string>& o,
+                                             const std::optional<std::string>& base_json,
+                                             const std::optional<std::string>& final_json, bool strict) {
+  if (sidecar) {
+    return support::fail(
+        "--sidecar is not allowed in project mode; use the project's SIDECAR/sidecar.yaml instead.");
+  }
+  std::error_code error;
+  const fs::path root = fs::canonical(input, error);
+  if (error) return std::unexpected(os_error("failed to canonicalize project directory: " + input, error));
+  const std::optional<std::string> name = directory_name(root);
+  if (!name) return support::fail("invalid project directory name");
+
+  BuildPlan plan;
+  plan.input = root / "input.scb";
+  if (!something_exists_at(plan.input)) {
+    return support::fail("project mode expects input.scb in directory: " + root.string());
+  }
+  if (fs::path project_sidecar = root / "SIDECAR" / "sidecar.yaml"; something_exists_at(project_sidecar)) {
+    plan.sidecar = std::move(project_sidecar);
+  }
+  plan.output = o ? fs::path(*o) : root / (*name + ".html");
+  plan.base_json = base_json ? fs::path(*base_json) : root / (*name + ".base_ast.json");
+  plan.final_json = final_json ? fs::path(*final_json) : root / (*name + ".final_ast.json");
+  plan.work_dir = root;
+  plan.strict = strict;
+  return plan;
+}
+
+support::Result<BuildPlan> make_file_plan(const std::string& input, const std::optional<std::string>& sidecar,
+                                          const std::optional<std::string>& o,
+                                          const std::optional<std::string>& base_json,
+                                          const std::optional<std::string>& final_json, bool strict) {
+  if (!something_exists_at(input)) return support::fail("input file does not exist: " + input);
+  BuildPlan plan;
+  std::error_code error;
+  plan.input = fs::canonical(input, error);
+  if (error) return std::unexpected(os_error("failed to canonicalize input file: " + input, error));
+  if (!o) return support::fail("-o/--o is required in file mode");
+
+  const std::optional<fs::path> input_dir = parent_of(plan.input);
+  plan.work_dir = input_dir ? *input_dir : fs::path(".");
+  if (sidecar) {
+    fs::path canonical_sidecar = fs::canonical(*sidecar, error);
+    if (error) return std::unexpected(os_error("failed to canonicalize SIDECAR file: " + *sidecar, error));
+    // SIDECAR/sidecar.yaml of a project: its paths are relative to the project root.
+    if (const std::optional<fs::path> parent = parent_of(canonical_sidecar)) {
+      if (const std::optional<fs::path> grandparent = parent_of(*parent)) plan.work_dir = *grandparent;
+    }
+    plan.sidecar = std::move(canonical_sidecar);
+  }
+  plan.output = *o;
+  plan.base_json = optional_path(base_json);
+  plan.final_json = optional_path(final_json);
+  plan.strict = strict;
+  return plan;
+}
+
+}  // namespace
+
+std::optional<std::string> directory_name(const std::filesystem::path& directory) {
+  std::string name = directory.filename().string();
+  if (name.empty() || !support::is_valid_utf8(name)) return std::nullopt;
+  return name;
+}
+
+support::Result<BuildPlan> make_build_plan(const std::string& input, const std::optional<std::string>& sidecar,
+                                           const std::optional<std::string>& o,
+                                           const std::optional<std::string>& base_json,
+                                           const std::optional<std::string>& final_json, bool strict) {
+  if (is_a_directory(input)) return make_project_plan(input, sidecar, o, base_json, final_json, strict);
+  return make_file_plan(input, sidecar, o, base_json, final_json, strict);
+}
+
+}  // namespace scriblon::cli

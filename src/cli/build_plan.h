@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/error_chain.h"
+
+namespace scriblon::cli {
+
+// What one build reads and writes. `input` and `sidecar` are canonical;
+// output paths given on the command line stay as typed.
+struct BuildPlan {
+  std::filesystem::path input;
+  std::optional<std::filesystem::path> sidecar;
+  std::filesystem::path output;
+  std::optional<std::filesystem::path> base_json;
+  std::optional<std::filesystem::path> final_json;
+  // Current while merging and rendering, so that paths below SIDECAR/ resolve.
+  std::filesystem::path work_dir;
+  bool strict = true;
+};
+
+// A directory input selects project mode, anything else file mode. Makes
+// nothing and writes nothing.
+support::Result<BuildPlan> make_build_plan(const std::string& input, const std::optional<std::string>& sidecar,
+                                           const std::optional<std::string>& o,
+                                           const std::optional<std::string>& base_json,
+                                           const std::optional<std::string>& final_json, bool strict);
+
+// The final component of `directory` when it has one that is valid UTF-8.
+std::optional<std::string> directory_name(const std::filesystem::path& directory);
+
+}  // namespace scriblon::cli

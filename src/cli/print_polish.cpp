@@ -1,0 +1,154 @@
+#include "cli/print_polish.h"
+
+#include <string_view>
+
+namespace scriblon::cli {
+namespace {
+
+constexpr std::string_view kPolishMarker = "scb-build-pdf-polish";
+
+// Tunes the printed table of contents, content links and the cover panel.
+constexpr std::string_view kPolishBlock = R"css(
+<style id="scb-build-pdf-polish">
+/* Build-pdf polish: target the actual PDF TOC classes emitted by the renderer.
+   The older .toc-page/.table-of-contents selectors do not catch this output. */
+@media print {
+  .scb-pdf-toc,
+  .scb-pdf-toc * {
+    -webkit-print-color-adjust: exact;
+    print-color-adjust: exact;
+  }
+
+  .scb-pdf-toc {
+    width: 100%;
+    margin: 0;
+    padding: 0;
+    color: #111;
+    font-family: var(--font-sans, var(--font-family-base, Arial, Helvetica, sans-serif));
+    font-size: 11pt;
+    text-transform: uppercase;
+    break-after: page;
+    page-break-after: always;
+  }
+
+  .scb-pdf-toc-title {
+    margin: 0 0 13mm 0;
+    color: #111 !important;
+    font-size: 22pt;
+    line-height: 1.1;
+    font-weight: 800;
+    text-align: left;
+    text-transform: none;
+  }
+
+  .scb-pdf-toc-list {
+    margin: 0 !important;
+    padding: 0 !important;
+    list-style: none !important;
+  }
+
+  .scb-pdf-toc-item {
+    margin: 0 0 2.0mm 0 !important;
+    padding: 0 !important;
+    break-inside: avoid-page;
+    page-break-inside: avoid;
+  }
+
+  .scb-pdf-toc-link,
+  .scb-pdf-toc-link:visited,
+  .scb-pdf-toc-link:hover,
+  .scb-pdf-toc-link:active {
+    display: flex;
+    align-items: baseline;
+    width: 100%;
+    color: #111 !important;
+    text-decoration: none !important;
+    -webkit-text-decoration-color: transparent !important;
+    text-decoration-color: transparent !important;
+    line-height: 1.28;
+  }
+
+  .scb-pdf-toc-secnum {
+    flex: 0 0 auto;
+    min-width: 16mm;
+    margin-right: 2mm;
+    white-space: nowrap;
+    font-weight: 700;
+  }
+
+  .scb-pdf-toc-text {
+    flex: 0 1 auto;
+    min-width: 0;
+    word-break: break-word;
+    font-weight: 700;
+  }
+
+  .scb-pdf-toc-link::after {
+    content: "";
+    flex: 1 1 auto;
+    min-width: 6mm;
+    margin-left: 2mm;
+    border-bottom: 1px dotted #999;
+    transform: translateY(-1.4mm);
+  }
+
+  .scb-pdf-toc-item.lvl-2 { margin-left: 8mm !important; }
+  .scb-pdf-toc-item.lvl-3 { margin-left: 16mm !important; }
+  .scb-pdf-toc-item.lvl-4 { margin-left: 24mm !important; }
+
+  .scb-pdf-toc-item.lvl-1 { margin-top: 3.0mm !important; }
+  .scb-pdf-toc-item.lvl-1:first-of-type { margin-top: 0 !important; }
+
+  .scb-content a,
+  .scb-content a:visited {
+    color: #111 !important;
+    text-decoration: none !important;
+  }
+}
+
+/* Cover polish: extend only the bottom black information panel.
+   Do not touch/replace the product image asset. */
+.scb-cover::after,
+.cover::after {
+  content: "";
+  position: absolute;
+  left: 0;
+  right: 0;
+  bottom: 0;
+  height: 62mm;
+  background: #161616;
+  z-index: 1;
+  pointer-events: none;
+}
+
+.scb-cover .cover-description,
+.cover .cover-description {
+  z-index: 3;
+}
+
+.scb-cover .cover-date,
+.cover .cover-date {
+  right: 0;
+  bottom: 11mm;
+  width: 36mm;
+  min-height: 9mm;
+  padding: 2.2mm 4mm 1.8mm 4mm;
+  border-radius: 2mm 0 0 2mm;
+  background: #e5fe27;
+  text-align: center;
+  line-height: 1.1;
+  z-index: 4;
+}
+</style>
+)css";
+
+}  // namespace
+
+std::string polish_pdf_ready_html(std::string page) {
+  if (page.find(kPolishMarker) != std::string::npos) return page;
+  const std::size_t head_end = page.rfind("</head>");
+  page.insert(head_end == std::string::npos ? page.size() : head_end, kPolishBlock);
+  return page;
+}
+
+}  // namespace scriblon::cli
