@@ -1,0 +1,105 @@
+#include "render/placeholders.h"
+
+#include <vector>
+
+namespace scriblon::render {
+
+namespace {
+
+constexpr std::string_view kMetadataPrefix = "{metadata.";
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// One left-to-right pass: the search resumes behind each match, so inserted
+// values are never searched again by this pair.
+void replace_all(std::string& text, std::string_view placeholder, std::string_view value) {
+  if (placeholder.empty()) return;
+  std::size_t match = text.find(placeholder);
+  if (match == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size() + value.size());
+  std::size_t copied = 0;
+  while (match != std::string::npos) {
+    out.append(text, copied, match - copied);
+    out.append(value);
+    copied = match + placeholder.size();
+    match = text.find(placeholder, copied);
+  }
+  out.append(text, copied);
+  text = std::move(out);
+}
+
+}  // namespace
+
+std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs) {
+  std::string text(template_text);
+  for (const PlaceholderPair& pair : pairs) replace_all(text, pair.placeholder, pair.value);
+  return text;
+}
+
+std::string tpl(std::string_view template_text, std::initializer_list<PlaceholderPair> pairs) {
+  return tpl(template_text, std::span<const PlaceholderPair>(pairs.begin(), pairs.size()));
+}
+
+const std::string& effective_title(const ast::Document& document) {
+  if (document.cover && !document.cover->title.empty()) return document.cover->title;
+  return document.title;
+}
+
+const ast::Metadata& title_block_metadata(const ast::Document& document) {
+  if (document.cover && !document.cover->metadata.empty()) return document.cover->metadata;
+  return document.metadata;
+}
+
+std::string resolve_placeholder(std::string_view text, const ast::Document& document,
+                                const SidecarRenderHints& settings) {
+  // Every pair's placeholder starts with the prefix, so without it nothing
+  // can match.
+  if (text.find(kMetadataPrefix) == std::string_view::npos) return std::string(text);
+
+  // Owned placeholder and value texts; the pairs below view into them.
+  std::vector<std::pair<std::string, std::string>> owned;
+  const auto add = [&](std::string placeholder, std::string value) {
+    owned.emplace_back(std::move(placeholder), std::move(value));
+  };
+  const auto placeholder_for = [](std::string_view key) {
+    return std::string(kMetadataPrefix) + std::string(key) + "}";
+  };
+
+  const std::optional<std::string> title = sidecar_metadata_value(settings, "title");
+  add("{metadata.title}", title && !title->empty() ? *title : effective_title(document));
+  const std::optional<std::string> subtitle = sidecar_metadata_value(settings, "subtitle");
+  add("{metadata.subtitle}", subtitle ? *subtitle : document.subtitle.value_or(""));
+  const std::optional<std::string> description = sidecar_metadata_value(settings, "description");
+  add("{metadata.description}", description ? *description : document.description.value_or(""));
+
+  for (const auto& [key, value] : settings.metadata) add(placeholder_for(key), value);
+
+  for (const auto& [key, value] : title_block_metadata(document)) {
+    std::string lowered = ascii_lower(key);
+    if (settings.metadata.contains(lowered)) continue;
+    add(placeholder_for(key), value);
+    add(placeholder_for(lowered), value);
+  }
+
+  std::vector<PlaceholderPair> pairs;
+  pairs.reserve(owned.size());
+  for (const auto& [placeholder, value] : owned) pairs.push_back({placeholder, value});
+  return tpl(text, pairs);
+}
+
+std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings,
+                                                  std::string_view key) {
+  if (settings.metadata.empty()) return std::nullopt;
+  const auto found = settings.metadata.find(ascii_lower(key));
+  if (found == settings.metadata.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace scriblon::render
