@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string_view>
 
 #include "ast/document.h"
@@ -13,5 +14,10 @@ namespace scriblon::inject {
 support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
                                                                 std::string_view sidecar_text,
                                                                 bool strict);
+
+// The same, writing the warning lines to `warnings`.
+support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
+                                                                std::string_view sidecar_text,
+                                                                bool strict, std::ostream& warnings);
 
 }  // namespace scriblon::inject

@@ -1,0 +1,35 @@
+#include "inject/admonition_types.h"
+
+#include <algorithm>
+#include <array>
+
+namespace scriblon::inject {
+namespace {
+
+std::string ascii_lowercase(std::string_view text) {
+  std::string lowered(text);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lowered;
+}
+
+}  // namespace
+
+bool is_admonition_type(std::string_view type) {
+  constexpr std::array<std::string_view, 6> types{"tip",     "note",      "warning",
+                                                  "example", "important", "admonition"};
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+std::string default_admonition_level(std::string_view type) {
+  const std::string lowered = ascii_lowercase(type);
+  if (lowered == "tip") return "TIP";
+  if (lowered == "important") return "IMPORTANT";
+  if (lowered == "warning") return "WARNING";
+  if (lowered == "example") return "EXAMPLE";
+  return "NOTE";
+}
+
+bool is_note_level(std::string_view level) { return level.size() == 4 && ascii_lowercase(level) == "note"; }
+
+}  // namespace scriblon::inject

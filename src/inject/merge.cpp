@@ -1,0 +1,121 @@
+#include "inject/merge.h"
+
+#include <iostream>
+#include <string>
+
+#include "inject/admonition_types.h"
+#include "inject/node_builders.h"
+#include "inject/problem_reporter.h"
+#include "inject/range_wrap.h"
+#include "inject/section_index.h"
+#include "inject/sidecar_entries.h"
+#include "inject/yaml_value.h"
+
+namespace scriblon::inject {
+namespace {
+
+constexpr std::string_view missing_range_message =
+    "reclassify admonition requires start/end block selectors (start_block/end_block, "
+    "from_block/to_block, start_node/end_node, or from_node/to_node)";
+
+support::Result<void> validate_target_keys(const TargetSpec& target, const ProblemReporter& reporter) {
+  if (target.extra.empty()) return {};
+  std::string message = "unsupported target selector key(s): ";
+  bool first = true;
+  for (const auto& [key, value] : target.extra) {
+    if (!first) message += ", ";
+    message += key;
+    first = false;
+  }
+  return reporter.report(message);
+}
+
+std::string entry_label(std::string_view list, std::size_t index, const InjectionSpec& entry) {
+  return std::string(list) + " #" + std::to_string(index) + " (" + entry.type + ")";
+}
+
+// The entry's section, or nullptr once the missing section was reported.
+support::Result<ast::SectionNode*> target_section(const SectionIndex& sections, const InjectionSpec& entry,
+                                                  const ProblemReporter& reporter) {
+  if (ast::SectionNode* section = sections.find(entry.target.section)) return section;
+  if (auto reported = reporter.report("target section not found: " + entry.target.section); !reported) {
+    return std::unexpected(reported.error());
+  }
+  return nullptr;
+}
+
+support::Result<void> apply_reclassify(const SectionIndex& sections, const InjectionSpec& entry,
+                                       std::size_t index, const ProblemReporter& reporter) {
+  auto section = target_section(sections, entry, reporter);
+  if (!section) return std::unexpected(section.error());
+  if (!*section) return {};  // skipped after its warning
+  if (!is_admonition_type(entry.type)) return reporter.report("unsupported reclassify type: " + entry.type);
+  const auto range = entry.target.range_pair();
+  if (!range) return support::fail(std::string(missing_range_message));
+  return wrap_block_range_as_admonition(**section, entry, index, range->first, range->second, reporter);
+}
+
+support::Result<void> apply_injection(const SectionIndex& sections, const InjectionSpec& entry,
+                                      std::size_t index, const ProblemReporter& reporter) {
+  auto section = target_section(sections, entry, reporter);
+  if (!section) return std::unexpected(section.error());
+  if (!*section) return {};  // skipped after its warning
+  const NodeBuilder build = builder_for(entry.type);
+  if (!build) return reporter.report("unsupported injection type: " + entry.type);
+  return build(**section, entry, index, reporter);
+}
+
+using ApplyEntry = support::Result<void> (*)(const SectionIndex&, const InjectionSpec&, std::size_t,
+                                             const ProblemReporter&);
+
+support::Result<void> apply_list(const std::vector<InjectionSpec>& entries, std::string_view list_name,
+                                 ApplyEntry apply, const SectionIndex& sections,
+                                 const ProblemReporter& reporter) {
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const InjectionSpec& entry = entries[index];
+    if (auto valid = validate_target_keys(entry.target, reporter); !valid) {
+      return std::unexpected(std::move(valid.error())
+                                 .context("failed to validate target keys for " +
+                                          entry_label(list_name, index, entry)));
+    }
+    if (auto applied = apply(sections, entry, index, reporter); !applied) {
+      return std::unexpected(
+          std::move(applied.error()).context("failed to apply " + entry_label(list_name, index, entry)));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
+                                                                std::string_view sidecar_text,
+                                                                bool strict, std::ostream& warnings) {
+  auto yaml = parse_yaml(sidecar_text);
+  if (!yaml) return std::unexpected(std::move(yaml.error()).context("failed to parse sidecar YAML"));
+  auto root = extract_sidecar_root(*yaml);
+  if (!root) {
+    return std::unexpected(std::move(root.error()).context("failed to extract injections from sidecar YAML"));
+  }
+
+  ast::Document merged = base;
+  const SectionIndex sections(merged.children);
+  const ProblemReporter reporter(strict, warnings);
+  if (auto applied = apply_list(root->reclassify, "reclassify", apply_reclassify, sections, reporter);
+      !applied) {
+    return std::unexpected(std::move(applied.error()));
+  }
+  if (auto applied = apply_list(root->injections, "injection", apply_injection, sections, reporter);
+      !applied) {
+    return std::unexpected(std::move(applied.error()));
+  }
+  return merged;
+}
+
+support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
+                                                                std::string_view sidecar_text,
+                                                                bool strict) {
+  return merge_basic_ast_and_sidecar_yaml(base, sidecar_text, strict, std::cerr);
+}
+
+}  // namespace scriblon::inject

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ast/document.h"
+
+namespace scriblon::inject {
+
+// The first section in pre-order (descending into sections only) whose number
+// equals `number`, both with their trailing "." removed; nullptr if none.
+ast::SectionNode* find_section_mut(std::vector<ast::Node>& nodes, std::string_view number);
+
+// find_section_mut over a document's sections without a scan per lookup.
+// Stays valid while only sections' children change: edits never add sections
+// and never touch the top-level list.
+class SectionIndex {
+ public:
+  explicit SectionIndex(std::vector<ast::Node>& top_level);
+  ast::SectionNode* find(std::string_view number) const;
+
+ private:
+  std::vector<ast::Node>& top_level_;
+  // Sections nested in sections are rare; with any, lookups fall back to the
+  // search so that moved sections are found exactly as the search finds them.
+  bool has_nested_sections_ = false;
+  std::unordered_map<std::string_view, ast::SectionNode*> first_by_number_;
+};
+
+}  // namespace scriblon::inject
