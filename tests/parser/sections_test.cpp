@@ -55,6 +55,8 @@ TEST(SectionNumberingTest, ViolationsReportTheirMessages) {
       {{"1", "01"}, "Line 8: Duplicate section number '01' is forbidden."},
       {{"1", "2024"}, "Line 8: Section numbering jump: expected 2, got 2024."},
       {{dotted_ones(256)}, "Line 6: Section nesting too deep."},
+      // Close to the line length limit the patterns still match in full.
+      {{dotted_ones(4'996)}, "Line 6: Section nesting too deep."},
       {{"1", dotted_ones(255)},
        "Line 8: Invalid hierarchy: parent section '" + dotted_ones(254) + "' is missing."},
       // Arabic-Indic one: a digit to the pattern, not to the number reader.
