@@ -1,5 +1,6 @@
 #include "parser/sections.h"
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -25,11 +26,11 @@ struct ParsedSection {
 class SectionScanner {
  public:
   SectionScanner(const SourceLines& lines, std::size_t start, const LinePatterns& patterns)
-      : lines_(lines), patterns_(patterns), headings_(lines, patterns.heading, start) {}
+      : lines_(lines), patterns_(patterns), start_(start), headings_(lines, patterns.heading, start) {}
 
-  support::Result<std::vector<ast::Node>> scan(std::size_t start) {
+  support::Result<std::vector<ast::Node>> scan() {
     std::vector<ast::Node> sections;
-    std::size_t i = start;
+    std::size_t i = start_;
     while (i < lines_.size()) {
       if (lines_.is_blank(i)) {
         ++i;
@@ -52,6 +53,7 @@ class SectionScanner {
  private:
   support::Result<ParsedSection> parse_section(std::size_t heading_index) {
     const std::size_t line_number = heading_index + 1;
+    // A heading line matched the heading pattern already.
     const auto heading = patterns_.heading.capture(lines_[heading_index]);
     const std::string_view number = (*heading)[1];
     const std::string_view key = number.substr(0, number.find_last_not_of('.') + 1);
@@ -113,6 +115,7 @@ class SectionScanner {
 
   const SourceLines& lines_;
   const LinePatterns& patterns_;
+  const std::size_t start_;
   const HeadingRule headings_;
   SectionNumbering numbering_;
 };
@@ -122,7 +125,7 @@ class SectionScanner {
 support::Result<std::vector<ast::Node>> parse_sections(const SourceLines& lines,
                                                        std::size_t start,
                                                        const LinePatterns& patterns) {
-  return SectionScanner(lines, start, patterns).scan(start);
+  return SectionScanner(lines, start, patterns).scan();
 }
 
 }  // namespace scriblon::parser
