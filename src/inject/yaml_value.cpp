@@ -299,6 +299,7 @@ class TreeBuilder {
           Frame frame;
           frame.value.kind = is_sequence ? YamlKind::sequence : YamlKind::mapping;
           frame.value.style = ScalarStyle::quoted;
+          frame.value.height = 1;
           frame.value.tag = text_of(is_sequence ? e.data.sequence_start.tag : e.data.mapping_start.tag);
           frame.anchor =
               anchor_of(is_sequence ? e.data.sequence_start.anchor : e.data.mapping_start.anchor);

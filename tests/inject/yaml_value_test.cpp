@@ -1,0 +1,150 @@
+#include "inject/yaml_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace scriblon::inject {
+namespace {
+
+YamlValue parse_ok(const std::string& text) {
+  auto value = parse_yaml(text);
+  EXPECT_TRUE(value.has_value()) << text << ": " << (value ? "" : value.error().message());
+  return value ? *value : YamlValue{};
+}
+
+std::string parse_error(const std::string& text) {
+  auto value = parse_yaml(text);
+  EXPECT_FALSE(value.has_value()) << text;
+  return value ? "" : value.error().message();
+}
+
+struct ScalarCase {
+  std::string text;
+  YamlKind kind;
+};
+
+TEST(YamlValueTest, ResolvesScalarsByTheCoreSchema) {
+  const ScalarCase cases[] = {
+      {"", YamlKind::null},           {"~", YamlKind::null},
+      {"null", YamlKind::null},       {"NULL", YamlKind::null},
+      {"nULL", YamlKind::string},     {"true", YamlKind::boolean},
+      {"True", YamlKind::boolean},    {"FALSE", YamlKind::boolean},
+      {"yes", YamlKind::string},      {"on", YamlKind::string},
+      {"tRUE", YamlKind::string},     {"5", YamlKind::unsigned_integer},
+      {"+5", YamlKind::unsigned_integer}, {"-0", YamlKind::unsigned_integer},
+      {"-1", YamlKind::negative_integer}, {"0x1F", YamlKind::unsigned_integer},
+      {"0o17", YamlKind::unsigned_integer}, {"0o18", YamlKind::string},
+      {"0b101", YamlKind::string},    {"1_000", YamlKind::string},
+      {"2.3", YamlKind::floating},    {"2.", YamlKind::floating},
+      {".5", YamlKind::floating},     {"1e3", YamlKind::floating},
+      {"-1.5E-3", YamlKind::floating}, {".inf", YamlKind::floating},
+      {"-.Inf", YamlKind::floating},  {".NaN", YamlKind::floating},
+      {"99999999999999999999", YamlKind::floating}, {"2.3.1", YamlKind::string},
+      {"2.3.", YamlKind::string},     {"'2.3'", YamlKind::string},
+      {"\"true\"", YamlKind::string}, {"!!str 2.3", YamlKind::string},
+      {"! 5", YamlKind::string},      {"!custom 5", YamlKind::unsigned_integer},
+      {"|\n  5\n", YamlKind::string}, {"e", YamlKind::string},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_ok("v: " + c.text).entries.at(0).value.kind, c.kind) << c.text;
+  }
+}
+
+TEST(YamlValueTest, KeepsNumbersStyleAndTag) {
+  const YamlValue doc = parse_ok("a: 0x1F\nb: -12\nc: 2.5\nd: !custom 'x'\ne: plain\n");
+  EXPECT_EQ(doc.entries[0].value.unsigned_integer, 31u);
+  EXPECT_EQ(doc.entries[1].value.negative_integer, -12);
+  EXPECT_DOUBLE_EQ(doc.entries[2].value.floating, 2.5);
+  EXPECT_EQ(doc.entries[3].value.tag, "!custom");
+  EXPECT_EQ(doc.entries[3].value.style, ScalarStyle::quoted);
+  EXPECT_EQ(doc.entries[3].value.text, "x");
+  EXPECT_EQ(doc.entries[4].value.style, ScalarStyle::plain);
+  EXPECT_TRUE(std::isinf(parse_ok("v: 1e999").entries[0].value.floating));
+}
+
+TEST(YamlValueTest, MappingsKeepDocumentOrder) {
+  const YamlValue doc = parse_ok("zeta: 1\nalpha: 2\nmid: [x, {b: 1, a: 2}]\n");
+  ASSERT_EQ(doc.kind, YamlKind::mapping);
+  ASSERT_EQ(doc.entries.size(), 3u);
+  EXPECT_EQ(doc.entries[0].key.text, "zeta");
+  EXPECT_EQ(doc.entries[1].key.text, "alpha");
+  const YamlValue& mid = doc.entries[2].value;
+  ASSERT_EQ(mid.kind, YamlKind::sequence);
+  EXPECT_EQ(mid.items[1].entries[0].key.text, "b");
+  EXPECT_EQ(mid.node_count, 1u + 1u + 1u + 4u);
+}
+
+TEST(YamlValueTest, EmptyAndCommentOnlyTextsAreNull) {
+  EXPECT_EQ(parse_ok("").kind, YamlKind::null);
+  EXPECT_EQ(parse_ok("# nothing here\n\n").kind, YamlKind::null);
+  EXPECT_EQ(parse_ok("---\n...\n").kind, YamlKind::null);
+}
+
+TEST(YamlValueTest, AliasesBecomeCopiesOfTheirAnchor) {
+  const YamlValue doc = parse_ok("base: &b {level: info, n: 1}\nuse: *b\nlist: [*b, *b]\n");
+  const YamlValue& use = doc.entries[1].value;
+  ASSERT_EQ(use.kind, YamlKind::mapping);
+  EXPECT_EQ(use.entries[0].value.text, "info");
+  EXPECT_EQ(doc.entries[2].value.items.size(), 2u);
+  EXPECT_EQ(doc.entries[2].value.items[1].entries[1].value.unsigned_integer, 1u);
+}
+
+TEST(YamlValueTest, ErrorsCarryLineAndColumn) {
+  EXPECT_NE(parse_error("a: 1\nb: [1, 2\n").find("at line"), std::string::npos);
+  EXPECT_NE(parse_error("a: b: c\n").find("at line 1 column"), std::string::npos);
+  EXPECT_EQ(parse_error("a: 1\nb: 2\na: 3\n"), "duplicate entry with key \"a\" at line 3 column 1");
+  EXPECT_EQ(parse_error("x:\n  - {k: 1, k: 2}\n"), "duplicate entry with key \"k\" at line 2 column 12");
+  EXPECT_NE(parse_error("a: 1\n---\nb: 2\n").find("more than one document"), std::string::npos);
+  EXPECT_EQ(parse_error("a: *missing\n"), "unknown anchor at line 1 column 4");
+  EXPECT_NE(parse_error("a: \"\xff\"\n").find("at line 1 column 5"), std::string::npos);
+}
+
+TEST(YamlValueTest, KeysDifferingOnlyInTagOrKindAreDistinct) {
+  EXPECT_EQ(parse_ok("type: a\n!t type: b\n").entries.size(), 2u);
+  EXPECT_EQ(parse_ok("1: a\n'1': b\n").entries.size(), 2u);
+  EXPECT_NE(parse_error("0x10: a\n16: b\n").find("duplicate entry"), std::string::npos);
+}
+
+TEST(YamlValueTest, NestingIsLimitedWithoutRecursion) {
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_EQ(parse_ok(nested(max_yaml_depth)).height, max_yaml_depth);
+  EXPECT_NE(parse_error(nested(max_yaml_depth + 1)).find("recursion limit exceeded"), std::string::npos);
+  // Far too deep for any recursive reader.
+  EXPECT_NE(parse_error(std::string(1'000'000, '[')).find("recursion limit exceeded"), std::string::npos);
+  // An alias may not push a value past the limit either.
+  const std::string deep_anchor = "a: &x " + nested(100) + "\nb: " + std::string(40, '[') + "*x" +
+                                  std::string(40, ']') + "\n";
+  EXPECT_NE(parse_error(deep_anchor).find("recursion limit exceeded"), std::string::npos);
+}
+
+TEST(YamlValueTest, RefusesAliasExpansionBombs) {
+  std::string bomb = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int level = 1; level <= 9; ++level) {
+    bomb += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [";
+    for (int i = 0; i < 10; ++i) bomb += (i ? ", *a" : "*a") + std::to_string(level - 1);
+    bomb += "]\n";
+  }
+  EXPECT_NE(parse_error(bomb).find("repetition limit exceeded"), std::string::npos);
+  // A recursive alias names an anchor that is not finished yet.
+  EXPECT_NE(parse_error("a: &r [1, *r]\n").find("unknown anchor"), std::string::npos);
+}
+
+TEST(YamlValueTest, ArbitraryBytesNeverCrash) {
+  std::mt19937 random(7);
+  const std::string alphabet = "[]{}:,-?&*!|>'\"#%@` \n\tab01.~\\";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 64);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    auto value = parse_yaml(text);
+    if (!value) {
+      EXPECT_NE(value.error().message().find(" at line "), std::string::npos) << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scriblon::inject
