@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "render/asset_resolver.h"
 #include "render/assets.h"
@@ -141,6 +142,18 @@ std::string render_print_cover(const ast::Document& document, const Templates& t
       });
 }
 
+std::string join_and_release(std::vector<std::string>& fragments) {
+  std::size_t size = 0;
+  for (const auto& fragment : fragments) size += fragment.size();
+  std::string joined;
+  joined.reserve(size);
+  for (auto& fragment : fragments) {
+    joined += fragment;
+    std::string().swap(fragment);
+  }
+  return joined;
+}
+
 std::string optional_css_tag(const AssetResolver& resolver, const std::string& path) {
   return path.empty() ? std::string() : css_tag(resolver, path);
 }
@@ -153,11 +166,15 @@ std::string render_html_from_templates(const ast::Document& document, const Temp
   const bool pdf = profile == RenderProfile::Pdf;
   const PageSwitches switches = page_switches(settings, profile);
 
-  // All nodes go into one buffer, behind the intro when there is one.
-  std::string content = switches.intro ? render_document_intro(document) : std::string();
+  // The fragments are joined once into a buffer of their exact size: a
+  // growing buffer would briefly need up to three times the content.
+  std::vector<std::string> fragments;
+  fragments.reserve(document.children.size() + 1);
+  if (switches.intro) fragments.push_back(render_document_intro(document));
   for (const auto& node : document.children) {
-    content += render_node(node, templates, settings, resolver);
+    fragments.push_back(render_node(node, templates, settings, resolver));
   }
+  std::string content = join_and_release(fragments);
 
   std::string body;
   if (switches.outline) {
