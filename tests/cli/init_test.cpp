@@ -197,6 +197,21 @@ TEST(InitCommand, ReportsAFileStandingInThePathOfTheTarget) {
   EXPECT_EQ(run.err, "Error: failed to create directory: plain/Proj\n\nCaused by:\n    Not a directory\n");
 }
 
+TEST(WriteDirRecursive, ReplacesAnExistingFileOnlyWithForce) {
+  TempDir temp;
+  temp.write("out/docs/a.txt", "mine");
+  const EmbeddedDir dir{"", {EmbeddedDir{"docs", {EmbeddedFile{"docs/a.txt", "sample"}}}}};
+
+  const auto refused = write_dir_recursive(dir, temp / "out", false);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().messages(),
+            std::vector<std::string>{"file already exists: " + (temp / "out/docs/a.txt").string()});
+  EXPECT_EQ(temp.read("out/docs/a.txt"), "mine");
+
+  EXPECT_TRUE(write_dir_recursive(dir, temp / "out", true));
+  EXPECT_EQ(temp.read("out/docs/a.txt"), "sample");
+}
+
 TEST(EntryNames, AreTheFinalPathComponent) {
   EXPECT_EQ(entry_name_for_file("SIDECAR/css/reset.css").value(), "reset.css");
   EXPECT_EQ(entry_name_for_file("input.scb").value(), "input.scb");
