@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "test_documents.h"
+
+namespace scriblon::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNoSuchFile = std::strerror(ENOENT);
+const std::string kPolishMarker = "scb-build-pdf-polish";
+// Only print pages carry the print runtime.
+const std::string kPrintPageMark = "data-scb-print-runtime";
+
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+TEST(BuildCommand, ProjectWithoutSidecarWritesPageAndEqualAstFiles) {
+  TempDir dir;
+  make_project(dir, "MyProject");
+  const CliRun run = run_cli({"build", "MyProject"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  const std::string page = dir.read("MyProject/MyProject.html");
+  EXPECT_NE(page.find("Test Document"), std::string::npos);
+  EXPECT_EQ(page.find(kPolishMarker), std::string::npos);
+  const std::string base = dir.read("MyProject/MyProject.base_ast.json");
+  EXPECT_EQ(base.rfind("{\n  \"type\": \"document\"", 0), 0u);
+  EXPECT_EQ(dir.read("MyProject/MyProject.final_ast.json"), base);
+}
+
+TEST(BuildCommand, StrictMergeInjectsAndLeavesTheBaseTreeAlone) {
+  TempDir dir;
+  make_project(dir, "P", kParagraphSidecar);
+  const CliRun run = run_cli({"build", "P"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.read("P/P.base_ast.json").find("Injected words."), std::string::npos);
+  EXPECT_NE(dir.read("P/P.final_ast.json").find("Injected words."), std::string::npos);
+  EXPECT_NE(dir.read("P/P.html").find("Injected words."), std::string::npos);
+}
+
+TEST(BuildCommand, StrictMergeFailureKeepsOnlyTheBaseAst) {
+  TempDir dir;
+  make_project(dir, "P", kMissingSectionSidecar);
+  const CliRun run = run_cli({"build", "P"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Error: failed to apply injection #0 (figure)\n\nCaused by:\n    target section not found: 9\n");
+  EXPECT_TRUE(dir.exists("P/P.base_ast.json"));
+  EXPECT_FALSE(dir.exists("P/P.final_ast.json"));
+  EXPECT_FALSE(dir.exists("P/P.html"));
+}
+
+TEST(BuildCommand, LenientMergeWarnsAndGoesOn) {
+  TempDir dir;
+  make_project(dir, "P", kMissingSectionSidecar);
+  for (const char* command : {"build", "build-pdf"}) {
+    const CliRun run = run_cli({command, "P", "--no-strict"}, dir.path());
+    ASSERT_EQ(run.status, 0) << command << run.err;
+    EXPECT_EQ(run.err, "WARN: target section not found: 9\n") << command;
+    EXPECT_EQ(dir.read("P/P.final_ast.json"), dir.read("P/P.base_ast.json"));
+  }
+  EXPECT_TRUE(dir.exists("P/P.html"));
+  EXPECT_TRUE(dir.exists("P/P.print.html"));
+}
+
+TEST(BuildCommand, ProfileTextDecidesPageAndPolish) {
+  TempDir dir;
+  dir.write("doc.scb", kSource);
+  struct Case {
+    std::string profile;
+    bool print_page;
+    bool polished;
+  };
+  const Case cases[] = {
+      {"screen", false, false}, {"HTML", false, false}, {"web", false, false}, {"PDF", true, true},
+      {"print", true, true},    {"Print", true, true},  {"pdf ", true, false}, {" print", true, false},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = run_cli({"build", "doc.scb", "-o", "page.html", "--profile", c.profile}, dir.path());
+    ASSERT_EQ(run.status, 0) << "[" << c.profile << "] " << run.err;
+    const std::string page = dir.read("page.html");
+    EXPECT_EQ(page.find(kPrintPageMark) != std::string::npos, c.print_page) << "[" << c.profile << "]";
+    EXPECT_EQ(count(page, kPolishMarker), c.polished ? 1u : 0u) << "[" << c.profile << "]";
+  }
+}
+
+TEST(BuildCommand, UnknownProfileIsReportedAsTypedAndWritesNothing) {
+  TempDir dir;
+  make_project(dir, "P");
+  for (const std::string profile : {"paper", "", " pdf x"}) {
+    const CliRun run = run_cli({"build", "P", "--profile", profile}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error: unknown render profile: " + profile + " (use screen/html or pdf/print)\n");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "P"), fs::directory_iterator()), 1);
+}
+
+TEST(BuildCommand, BuildPdfNamesThePrintPageAfterTheProjectAndPolishesIt) {
+  TempDir dir;
+  make_project(dir, "Book");
+  const CliRun run = run_cli({"build-pdf", "Book"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string page = dir.read("Book/Book.print.html");
+  EXPECT_EQ(count(page, kPolishMarker), 1u);
+  EXPECT_NE(page.find(kPrintPageMark), std::string::npos);
+  EXPECT_LT(page.find(kPolishMarker), page.rfind("</head>"));
+  EXPECT_FALSE(dir.exists("Book/Book.html"));
+  EXPECT_TRUE(dir.exists("Book/Book.base_ast.json"));
+  EXPECT_TRUE(dir.exists("Book/Book.final_ast.json"));
+}
+
+// The merge and the renderer run inside the project, every write in the
+// directory the command was started in.
+TEST(BuildCommand, RelativeOutputPathsAreRelativeToTheStartingDirectory) {
+  TempDir dir;
+  make_project(dir, "P", kParagraphSidecar);
+  fs::create_directories(dir / "start" / "out");
+  const fs::path project = dir / "P";
+  for (const char* command : {"build", "build-pdf"}) {
+    const CliRun run = run_cli({command, project.string(), "-o", "out/page.html", "--base-json", "out/base.json",
+                                "--final-json", "out/final.json"},
+                               dir / "start");
+    ASSERT_EQ(run.status, 0) << command << run.err;
+    EXPECT_TRUE(dir.exists("start/out/page.html")) << command;
+    EXPECT_TRUE(dir.exists("start/out/base.json")) << command;
+    EXPECT_NE(dir.read("start/out/final.json").find("Injected words."), std::string::npos) << command;
+    EXPECT_FALSE(dir.exists("P/out")) << command;
+  }
+  EXPECT_EQ(count(dir.read("start/out/page.html"), kPolishMarker), 1u);
+  EXPECT_FALSE(dir.exists("P/P.html"));
+  EXPECT_FALSE(dir.exists("P/P.print.html"));
+}
+
+// Which outputs of this run exist after each failing step.
+TEST(BuildCommand, FailuresKeepTheOutputsOfEarlierStepsOnly) {
+  TempDir dir;
+  make_project(dir, "P", kParagraphSidecar);
+  dir.write("broken/input.scb", "");
+  dir.write("dir-input/README", "");
+  fs::create_directory(dir / "dir-input" / "input.scb");
+  make_project(dir, "dir-sidecar");
+  fs::create_directories(dir / "dir-sidecar" / "SIDECAR" / "sidecar.yaml");
+  make_project(dir, "bad-sidecar", "injections: []\n# \xff\n");
+  const fs::path canonical = dir.path();
+  struct Case {
+    std::vector<std::string> args;
+    std::string report;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {{"build", "broken"}, "Error: Line 1: Missing Title Paragraph (line 1 must be Title).\n", {}},
+      {{"build", "dir-input"},
+       "Error: failed to read input file: " + (canonical / "dir-input/input.scb").string() +
+           "\n\nCaused by:\n    " + std::strerror(EISDIR) + "\n",
+       {}},
+      {{"build", "P", "--base-json", "nowhere/base.json"},
+       "Error: failed to write BASE AST JSON: nowhere/base.json\n\nCaused by:\n    " + kNoSuchFile + "\n",
+       {}},
+      {{"build", "dir-sidecar"},
+       "Error: failed to read SIDECAR file: " + (canonical / "dir-sidecar/SIDECAR/sidecar.yaml").string() +
+           "\n\nCaused by:\n    " + std::strerror(EISDIR) + "\n",
+       {"dir-sidecar/dir-sidecar.base_ast.json"}},
+      {{"build-pdf", "bad-sidecar"},
+       "Error: failed to read SIDECAR file: " + (canonical / "bad-sidecar/SIDECAR/sidecar.yaml").string() +
+           "\n\nCaused by:\n    stream did not contain valid UTF-8\n",
+       {"bad-sidecar/bad-sidecar.base_ast.json"}},
+      {{"build", "P", "--final-json", "nowhere/final.json"},
+       "Error: failed to write FINAL AST JSON: nowhere/final.json\n\nCaused by:\n    " + kNoSuchFile + "\n",
+       {"P/P.base_ast.json"}},
+      {{"build-pdf", "P", "-o", "nowhere/page.html"},
+       "Error: failed to write output HTML file: nowhere/page.html\n\nCaused by:\n    " + kNoSuchFile + "\n",
+       {"P/P.base_ast.json", "P/P.final_ast.json"}},
+  };
+  const std::vector<std::string> all_outputs = {
+      "P/P.base_ast.json", "P/P.final_ast.json", "P/P.html", "P/P.print.html",
+      "broken/broken.base_ast.json", "dir-input/dir-input.base_ast.json",
+      "dir-sidecar/dir-sidecar.base_ast.json", "dir-sidecar/dir-sidecar.final_ast.json",
+      "bad-sidecar/bad-sidecar.base_ast.json", "bad-sidecar/bad-sidecar.final_ast.json"};
+  for (const Case& c : cases) {
+    for (const std::string& output : all_outputs) fs::remove(dir / output);
+    const CliRun run = run_cli(c.args, dir.path());
+    EXPECT_EQ(run.status, 1) << c.args[1];
+    EXPECT_EQ(run.err, c.report);
+    for (const std::string& output : all_outputs) {
+      const bool expected = std::find(c.written.begin(), c.written.end(), output) != c.written.end();
+      EXPECT_EQ(dir.exists(output), expected) << c.args[1] << ": " << output;
+    }
+  }
+  EXPECT_FALSE(dir.exists("nowhere"));
+}
+
+}  // namespace
+}  // namespace scriblon::cli::testing

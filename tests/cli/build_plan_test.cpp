@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "test_documents.h"
+
+namespace scriblon::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BuildPlan, ProjectOutputsAreNamedAfterTheCanonicalDirectory) {
+  TempDir dir;
+  make_project(dir, "Real");
+  fs::create_symlink("Real", dir / "Link");
+  struct Case {
+    std::vector<std::string> args;
+    fs::path cwd;
+  };
+  for (const Case& c : {Case{{"build", "Link"}, dir.path()}, Case{{"build", "."}, dir / "Real"}}) {
+    fs::remove_all(dir / "Real" / "Real.html");
+    const CliRun run = run_cli(c.args, c.cwd);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(dir.exists("Real/Real.html")) << c.args[1];
+    EXPECT_TRUE(dir.exists("Real/Real.base_ast.json")) << c.args[1];
+    EXPECT_TRUE(dir.exists("Real/Real.final_ast.json")) << c.args[1];
+  }
+  EXPECT_FALSE(dir.exists("Real/Link.html"));
+}
+
+TEST(BuildPlan, FailuresAreReportedBeforeAnythingIsReadOrWritten) {
+  TempDir dir;
+  make_project(dir, "Project", kParagraphSidecar);
+  fs::create_directory(dir / "Empty");
+  fs::create_symlink("Empty", dir / "EmptyLink");
+  dir.write("doc.scb", kSource);
+  const std::string no_such_file = std::strerror(ENOENT);
+  struct Case {
+    std::vector<std::string> args;
+    std::string report;
+  };
+  const Case cases[] = {
+      {{"build", "Project", "--sidecar", "Project/SIDECAR/sidecar.yaml"},
+       "Error: --sidecar is not allowed in project mode; use the project's SIDECAR/sidecar.yaml instead.\n"},
+      {{"build-pdf", "/"}, "Error: invalid project directory name\n"},
+      {{"build", "EmptyLink"},
+       "Error: project mode expects input.scb in directory: " + (dir / "Empty").string() + "\n"},
+      // The plan is judged before the profile.
+      {{"build", "missing.scb", "--profile", "nonsense"}, "Error: input file does not exist: missing.scb\n"},
+      {{"build", "doc.scb"}, "Error: -o/--o is required in file mode\n"},
+      {{"build-pdf", "doc.scb", "-o", "out.html", "--sidecar", "gone/sidecar.yaml"},
+       "Error: failed to canonicalize SIDECAR file: gone/sidecar.yaml\n\nCaused by:\n    " + no_such_file + "\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = run_cli(c.args, dir.path());
+    EXPECT_EQ(run.status, 1) << c.args[1];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.report);
+  }
+  EXPECT_FALSE(dir.exists("out.html"));
+  EXPECT_FALSE(dir.exists("Project/Project.html"));
+  EXPECT_FALSE(dir.exists("Project/Project.base_ast.json"));
+  EXPECT_FALSE(dir.exists("Empty/Empty.base_ast.json"));
+}
+
+TEST(BuildPlan, FileModeWritesAstFilesOnlyWhenAsked) {
+  TempDir dir;
+  dir.write("doc.scb", kSource);
+  ASSERT_EQ(run_cli({"build", "doc.scb", "-o", "page.html"}, dir.path()).status, 0);
+  EXPECT_TRUE(dir.exists("page.html"));
+  EXPECT_FALSE(dir.exists("doc.base_ast.json"));
+  std::vector<fs::path> entries(fs::directory_iterator(dir.path()), fs::directory_iterator());
+  EXPECT_EQ(entries.size(), 2u);
+}
+
+// The work directory decides which SIDECAR/ tree the renderer sees: the
+// SIDECAR file's grandparent, else the input file's directory.
+TEST(BuildPlan, WorkDirectoryIsTheSidecarsGrandparentElseTheInputsDirectory) {
+  TempDir dir;
+  dir.write("text/doc.scb", kSource);
+  dir.write("text/SIDECAR/css/reset.css", "/* beside-the-text */");
+  dir.write("proj/SIDECAR/sidecar.yaml", kParagraphSidecar);
+  dir.write("proj/SIDECAR/css/reset.css", "/* beside-the-sidecar */");
+
+  ASSERT_EQ(run_cli({"build", "text/doc.scb", "-o", "plain.html"}, dir.path()).status, 0);
+  EXPECT_NE(dir.read("plain.html").find("beside-the-text"), std::string::npos);
+
+  ASSERT_EQ(run_cli({"build", "text/doc.scb", "--sidecar", "proj/SIDECAR/sidecar.yaml", "-o", "merged.html"},
+                    dir.path())
+                .status,
+            0);
+  const std::string merged = dir.read("merged.html");
+  EXPECT_NE(merged.find("beside-the-sidecar"), std::string::npos);
+  EXPECT_EQ(merged.find("beside-the-text"), std::string::npos);
+  EXPECT_NE(merged.find("Injected words."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scriblon::cli::testing

@@ -1,0 +1,64 @@
+#include "cli/print_polish.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace scriblon::cli {
+namespace {
+
+constexpr std::size_t kBlockSize = 2940;
+
+std::string polish_block() { return polish_pdf_ready_html(""); }
+
+TEST(PrintPolish, BlockIsTheFixedStyleElement) {
+  const std::string block = polish_block();
+  ASSERT_EQ(block.size(), kBlockSize);
+  EXPECT_EQ(block.rfind("\n<style id=\"scb-build-pdf-polish\">\n/* Build-pdf polish: target the actual PDF TOC "
+                        "classes emitted by the renderer.\n   The older .toc-page/.table-of-contents selectors do "
+                        "not catch this output. */\n@media print {\n  .scb-pdf-toc,\n  .scb-pdf-toc * {\n"
+                        "    -webkit-print-color-adjust: exact;\n",
+                        0),
+            0u);
+  for (const char* piece :
+       {"\n\n  .scb-pdf-toc-link::after {\n    content: \"\";\n",
+        "  }\n\n  .scb-pdf-toc-item.lvl-2 { margin-left: 8mm !important; }\n"
+        "  .scb-pdf-toc-item.lvl-3 { margin-left: 16mm !important; }\n",
+        "  .scb-pdf-toc-item.lvl-1:first-of-type { margin-top: 0 !important; }\n\n"
+        "  .scb-content a,\n  .scb-content a:visited {\n",
+        "  }\n}\n\n/* Cover polish: extend only the bottom black information panel.\n"
+        "   Do not touch/replace the product image asset. */\n.scb-cover::after,\n.cover::after {\n"
+        "  content: \"\";\n"}) {
+    EXPECT_NE(block.find(piece), std::string::npos) << piece;
+  }
+  EXPECT_TRUE(block.ends_with("  line-height: 1.1;\n  z-index: 4;\n}\n</style>\n"));
+  EXPECT_EQ(block.find('\t'), std::string::npos);
+  EXPECT_EQ(block.find(" \n"), std::string::npos);
+}
+
+TEST(PrintPolish, InsertsBeforeTheLastHeadEndOrAppends) {
+  const std::string block = polish_block();
+  struct Case {
+    std::string page;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"<html><head></head><body></body></html>", "<html><head>" + block + "</head><body></body></html>"},
+      {"<head></head><p></head></p>", "<head></head><p>" + block + "</head></p>"},
+      {"<html><body>no head end</body></html>", "<html><body>no head end</body></html>" + block},
+      {"<HEAD></HEAD>", "<HEAD></HEAD>" + block},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(polish_pdf_ready_html(c.page), c.expected) << c.page;
+  }
+}
+
+TEST(PrintPolish, PageWithTheMarkerAnywhereIsUnchanged) {
+  const std::string marked = "<head></head><body>scb-build-pdf-polish</body>";
+  EXPECT_EQ(polish_pdf_ready_html(marked), marked);
+  const std::string once = polish_pdf_ready_html("<head></head>");
+  EXPECT_EQ(polish_pdf_ready_html(once), once);
+}
+
+}  // namespace
+}  // namespace scriblon::cli
