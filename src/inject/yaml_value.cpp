@@ -228,8 +228,9 @@ class LibyamlParser {
  public:
   explicit LibyamlParser(std::string_view text) {
     yaml_parser_initialize(&parser_);
-    yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()),
-                                 text.size());
+    // libyaml insists on a non-null pointer, which an empty view need not have.
+    const char* data = text.empty() ? "" : text.data();
+    yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(data), text.size());
   }
   ~LibyamlParser() { yaml_parser_delete(&parser_); }
   LibyamlParser(const LibyamlParser&) = delete;

@@ -79,6 +79,9 @@ TEST(YamlValueTest, MappingsKeepDocumentOrder) {
 
 TEST(YamlValueTest, EmptyAndCommentOnlyTextsAreNull) {
   EXPECT_EQ(parse_ok("").kind, YamlKind::null);
+  auto from_null_view = parse_yaml(std::string_view{});
+  ASSERT_TRUE(from_null_view.has_value());
+  EXPECT_EQ(from_null_view->kind, YamlKind::null);
   EXPECT_EQ(parse_ok("# nothing here\n\n").kind, YamlKind::null);
   EXPECT_EQ(parse_ok("---\n...\n").kind, YamlKind::null);
 }
