@@ -34,8 +34,6 @@ class RootedAssetResolver final : public AssetResolver {
  public:
   explicit RootedAssetResolver(std::string root);
 
-  const std::string& root() const { return root_; }
-
   AssetRead read_bytes(std::string_view path) const override;
   AssetRead read_text(std::string_view path) const override;
 

@@ -1,8 +1,10 @@
 #include "render/assets.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "render/ascii_lower.h"
 #include "support/base64.h"
 
 namespace scriblon::render {
@@ -31,18 +33,10 @@ std::string_view mime_from_path(std::string_view path) {
       {".webp", "image/webp"},
       {".svg", "image/svg+xml"},
   }};
-  const auto ends_with_ascii_lower = [&](std::string_view suffix) {
-    if (path.size() < suffix.size()) return false;
-    const std::string_view tail = path.substr(path.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-      char c = tail[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != suffix[i]) return false;
-    }
-    return true;
-  };
+  // Only the ending matters, so only the last five bytes are lowered.
+  const std::string ending = ascii_lower(path.substr(path.size() - std::min<std::size_t>(path.size(), 5)));
   for (const auto& [suffix, type] : kTypes) {
-    if (ends_with_ascii_lower(suffix)) return type;
+    if (ending.ends_with(suffix)) return type;
   }
   return "application/octet-stream";
 }

@@ -2,23 +2,19 @@
 
 #include <vector>
 
+#include "render/ascii_lower.h"
+
 namespace scriblon::render {
 
 namespace {
 
 constexpr std::string_view kMetadataPrefix = "{metadata.";
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+}  // namespace
 
 // One left-to-right pass: the search resumes behind each match, so inserted
 // values are never searched again by this pair.
-void replace_all(std::string& text, std::string_view placeholder, std::string_view value) {
+void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value) {
   if (placeholder.empty()) return;
   std::size_t match = text.find(placeholder);
   if (match == std::string::npos) return;
@@ -35,11 +31,9 @@ void replace_all(std::string& text, std::string_view placeholder, std::string_vi
   text = std::move(out);
 }
 
-}  // namespace
-
 std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs) {
   std::string text(template_text);
-  for (const PlaceholderPair& pair : pairs) replace_all(text, pair.placeholder, pair.value);
+  for (const PlaceholderPair& pair : pairs) replace_placeholder(text, pair.placeholder, pair.value);
   return text;
 }
 

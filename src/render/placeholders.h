@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -21,6 +22,17 @@ struct PlaceholderPair {
 // without searching its own inserted values. Nothing is escaped.
 std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs);
 std::string tpl(std::string_view template_text, std::initializer_list<PlaceholderPair> pairs);
+
+// One pair's pass over `text`, in place.
+void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value);
+
+// The same filling for a text the caller hands over (an rvalue std::string):
+// it is filled in place instead of being copied first, which matters for a
+// whole page.
+std::string tpl(std::same_as<std::string> auto&& text, std::span<const PlaceholderPair> pairs) {
+  for (const PlaceholderPair& pair : pairs) replace_placeholder(text, pair.placeholder, pair.value);
+  return std::move(text);
+}
 
 // The cover's title when the document has a non-empty one, else the
 // document's title.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "render/ascii_lower.h"
 #include "support/unicode.h"
 
 namespace scriblon::render {
@@ -176,14 +177,6 @@ void store_render_key(Hints& hints, const KeyLine& line) {
       }
     }
   }
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 enum class Mode { None, Render, Metadata };

@@ -20,6 +20,13 @@ TEST(Tpl, AppliesPairsInOrderOnePassEach) {
   EXPECT_EQ(tpl("{X}{X}", {{"{X}", ""}}), "");
 }
 
+TEST(Tpl, OwnedTextIsFilledLikeAView) {
+  const PlaceholderPair pairs[] = {{"{A}", "{B}"}, {"{B}", "x{A}"}, {"{C}", ""}};
+  const std::string text = "{A}|{B}|{C}";
+  EXPECT_EQ(tpl(std::string(text), pairs), "x{A}|x{A}|");
+  EXPECT_EQ(tpl(std::string_view(text), pairs), "x{A}|x{A}|");
+}
+
 TEST(Tpl, ManyPlaceholdersInALongTemplate) {
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "{V}.";

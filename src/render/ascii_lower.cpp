@@ -1,0 +1,13 @@
+#include "render/ascii_lower.h"
+
+namespace scriblon::render {
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace scriblon::render
