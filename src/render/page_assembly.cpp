@@ -248,12 +248,12 @@ std::string render_html_from_templates(const ast::Document& document, const Temp
       {"{TABLE_CSS}", ""},
       {"{SCRIPTS}", scripts},
   }};
-  // The body is released once it is in the page, so that at most two
-  // page-sized texts exist while the remaining pairs are applied.
+  // The body is released once it is in the page, and the remaining pairs
+  // fill the page in place, so at most two page-sized texts exist at once.
   constexpr std::size_t pairs_up_to_body = 3;
   std::string page = tpl(base, std::span(pairs).first(pairs_up_to_body));
   std::string().swap(body);
-  return tpl(page, std::span(pairs).subspan(pairs_up_to_body));
+  return tpl(std::move(page), std::span(pairs).subspan(pairs_up_to_body));
 }
 
 }  // namespace scriblon::render
