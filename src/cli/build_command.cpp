@@ -27,27 +27,39 @@ Result<void> write_json(const std::optional<std::filesystem::path>& path, const 
   return {};
 }
 
-Result<ast::Document> merge_step(const BuildPlan& plan, const ast::Document& base) {
-  if (!plan.sidecar) return base;
-  Result<std::string> sidecar_text = support::read_file_text(plan.sidecar->string());
+Result<ast::Document> merge_sidecar(const std::filesystem::path& sidecar, const ast::Document& base, bool strict) {
+  Result<std::string> sidecar_text = support::read_file_text(sidecar.string());
   if (!sidecar_text) {
-    return std::unexpected(sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
+    return std::unexpected(sidecar_text.error().context("failed to read SIDECAR file: " + sidecar.string()));
   }
-  return inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, plan.strict);
+  return inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, strict);
 }
 
-// Source, BASE AST, merge, FINAL AST, page: each output is written as soon
-// as it is known, in the caller's directory.
-Result<void> run_pipeline(const BuildPlan& plan, render::RenderProfile profile, bool polish) {
-  Result<std::string> source = support::read_file_text(plan.input.string());
-  if (!source) {
-    return std::unexpected(source.error().context("failed to read input file: " + plan.input.string()));
+// Reads and parses the source, writes the BASE AST and merges. The source
+// text and the BASE tree are dropped on return, before the page is rendered.
+Result<ast::Document> make_final_document(const BuildPlan& plan) {
+  Result<ast::Document> base;
+  {
+    Result<std::string> source = support::read_file_text(plan.input.string());
+    if (!source) {
+      return std::unexpected(source.error().context("failed to read input file: " + plan.input.string()));
+    }
+    base = parser::parse_text(*source);
   }
-  Result<ast::Document> base = parser::parse_text(*source);
-  if (!base) return std::unexpected(std::move(base.error()));
-  if (Result<void> written = write_json(plan.base_json, *base, "BASE AST JSON"); !written) return written;
+  if (!base) return base;
+  if (Result<void> written = write_json(plan.base_json, *base, "BASE AST JSON"); !written) {
+    return std::unexpected(std::move(written.error()));
+  }
+  return with_current_dir(plan.work_dir, [&]() -> Result<ast::Document> {
+    // Without a SIDECAR file the FINAL tree is the BASE tree, which nothing reads afterwards.
+    if (!plan.sidecar) return std::move(*base);
+    return merge_sidecar(*plan.sidecar, *base, plan.strict);
+  });
+}
 
-  Result<ast::Document> final_document = with_current_dir(plan.work_dir, [&] { return merge_step(plan, *base); });
+// Each output is written as soon as it is known, in the caller's directory.
+Result<void> run_pipeline(const BuildPlan& plan, render::RenderProfile profile, bool polish) {
+  Result<ast::Document> final_document = make_final_document(plan);
   if (!final_document) return std::unexpected(std::move(final_document.error()));
   if (Result<void> written = write_json(plan.final_json, *final_document, "FINAL AST JSON"); !written) {
     return written;
