@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace scriblon::support {
 
 bool is_white_space(char32_t c) {
@@ -54,12 +56,13 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
     ++pos;
     return b;
   }
-  std::size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+  const std::size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
   char32_t c = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
   for (std::size_t k = 1; k < length && pos + k < text.size(); ++k) {
     c = (c << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
   }
-  pos += length;
+  // A sequence cut short at the end never moves past the text.
+  pos = std::min(pos + length, text.size());
   return c;
 }
 

@@ -12,8 +12,9 @@ bool is_white_space(char32_t c);
 // True when `text` is well-formed UTF-8 (no surrogates, no overlongs).
 bool is_valid_utf8(std::string_view text);
 
-// Decodes the code point starting at `pos` of valid UTF-8 text and moves
-// `pos` past it.
+// Decodes the code point starting at `pos` and moves `pos` past it. Meant
+// for valid UTF-8; on other bytes it yields some value but never reads or
+// moves past the end of the text.
 char32_t next_code_point(std::string_view text, std::size_t& pos);
 
 // Decodes the code point that ends just before `end` of valid UTF-8 text and

@@ -43,6 +43,14 @@ TEST(UnicodeTest, TrimRemovesUnicodeWhiteSpaceOnly) {
   EXPECT_EQ(trim_end("  a "), "  a");
 }
 
+TEST(UnicodeTest, TruncatedSequencesNeverRunPastTheEnd) {
+  EXPECT_EQ(trim("a \xE2\x82"), "a \xE2\x82");
+  EXPECT_EQ(trim("\xF0"), "\xF0");
+  std::size_t pos = 0;
+  next_code_point("\xF0\x9F", pos);
+  EXPECT_EQ(pos, 2u);
+}
+
 TEST(UnicodeTest, CodePointIterationAndCounting) {
   const std::string text = "a\xC3\xA9\xF0\x9F\x98\x80";
   EXPECT_EQ(count_code_points(text), 3u);
