@@ -2,8 +2,10 @@
 
 #include <iostream>
 #include <string>
+#include <unordered_map>
 
 #include "inject/admonition_types.h"
+#include "inject/editable_section.h"
 #include "inject/node_builders.h"
 #include "inject/problem_reporter.h"
 #include "inject/range_wrap.h"
@@ -17,6 +19,26 @@ namespace {
 constexpr std::string_view missing_range_message =
     "reclassify admonition requires start/end block selectors (start_block/end_block, "
     "from_block/to_block, start_node/end_node, or from_node/to_node)";
+
+// Sections being edited, each opened on its first edit.
+class OpenSections {
+ public:
+  EditableSection& open(ast::SectionNode& section) { return sections_.try_emplace(&section, section).first->second; }
+
+  void close_all() {
+    for (auto& [section, editable] : sections_) editable.close();
+    sections_.clear();
+  }
+
+ private:
+  std::unordered_map<ast::SectionNode*, EditableSection> sections_;
+};
+
+struct MergeState {
+  const SectionIndex& sections;
+  OpenSections& open_sections;
+  const ProblemReporter& reporter;
+};
 
 support::Result<void> validate_target_keys(const TargetSpec& target, const ProblemReporter& reporter) {
   if (target.extra.empty()) return {};
@@ -34,54 +56,54 @@ std::string entry_label(std::string_view list, std::size_t index, const Injectio
   return std::string(list) + " #" + std::to_string(index) + " (" + entry.type + ")";
 }
 
-// The entry's section, or nullptr once the missing section was reported.
-support::Result<ast::SectionNode*> target_section(const SectionIndex& sections, const InjectionSpec& entry,
-                                                  const ProblemReporter& reporter) {
-  if (ast::SectionNode* section = sections.find(entry.target.section)) return section;
-  if (auto reported = reporter.report("target section not found: " + entry.target.section); !reported) {
+// The entry's section opened for editing, or nullptr once a missing section
+// was reported.
+support::Result<EditableSection*> target_section(const MergeState& state, const InjectionSpec& entry) {
+  if (ast::SectionNode* section = state.sections.find(entry.target.section)) {
+    return &state.open_sections.open(*section);
+  }
+  if (auto reported = state.reporter.report("target section not found: " + entry.target.section); !reported) {
     return std::unexpected(reported.error());
   }
   return nullptr;
 }
 
-support::Result<void> apply_reclassify(const SectionIndex& sections, const InjectionSpec& entry,
-                                       std::size_t index, const ProblemReporter& reporter) {
-  auto section = target_section(sections, entry, reporter);
+support::Result<void> apply_reclassify(const MergeState& state, const InjectionSpec& entry, std::size_t index) {
+  auto section = target_section(state, entry);
   if (!section) return std::unexpected(section.error());
   if (!*section) return {};  // skipped after its warning
-  if (!is_admonition_type(entry.type)) return reporter.report("unsupported reclassify type: " + entry.type);
+  if (!is_admonition_type(entry.type)) return state.reporter.report("unsupported reclassify type: " + entry.type);
   const auto range = entry.target.range_pair();
   if (!range) return support::fail(std::string(missing_range_message));
-  return wrap_block_range_as_admonition(**section, entry, index, range->first, range->second, reporter);
+  return wrap_block_range_as_admonition(**section, entry, index, range->first, range->second, state.reporter);
 }
 
-support::Result<void> apply_injection(const SectionIndex& sections, const InjectionSpec& entry,
-                                      std::size_t index, const ProblemReporter& reporter) {
-  auto section = target_section(sections, entry, reporter);
+support::Result<void> apply_injection(const MergeState& state, const InjectionSpec& entry, std::size_t index) {
+  auto section = target_section(state, entry);
   if (!section) return std::unexpected(section.error());
   if (!*section) return {};  // skipped after its warning
   const NodeBuilder build = builder_for(entry.type);
-  if (!build) return reporter.report("unsupported injection type: " + entry.type);
-  return build(**section, entry, index, reporter);
+  if (!build) return state.reporter.report("unsupported injection type: " + entry.type);
+  return build(**section, entry, index, state.reporter);
 }
 
-using ApplyEntry = support::Result<void> (*)(const SectionIndex&, const InjectionSpec&, std::size_t,
-                                             const ProblemReporter&);
+using ApplyEntry = support::Result<void> (*)(const MergeState&, const InjectionSpec&, std::size_t);
 
 support::Result<void> apply_list(const std::vector<InjectionSpec>& entries, std::string_view list_name,
-                                 ApplyEntry apply, const SectionIndex& sections,
-                                 const ProblemReporter& reporter) {
+                                 ApplyEntry apply, const MergeState& state) {
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const InjectionSpec& entry = entries[index];
-    if (auto valid = validate_target_keys(entry.target, reporter); !valid) {
+    if (auto valid = validate_target_keys(entry.target, state.reporter); !valid) {
       return std::unexpected(std::move(valid.error())
                                  .context("failed to validate target keys for " +
                                           entry_label(list_name, index, entry)));
     }
-    if (auto applied = apply(sections, entry, index, reporter); !applied) {
+    if (auto applied = apply(state, entry, index); !applied) {
       return std::unexpected(
           std::move(applied.error()).context("failed to apply " + entry_label(list_name, index, entry)));
     }
+    // A lookup that descends into sections must see their real children.
+    if (state.sections.has_nested_sections()) state.open_sections.close_all();
   }
   return {};
 }
@@ -100,15 +122,16 @@ support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Docum
 
   ast::Document merged = base;
   const SectionIndex sections(merged.children);
+  OpenSections open_sections;
   const ProblemReporter reporter(strict, warnings);
-  if (auto applied = apply_list(root->reclassify, "reclassify", apply_reclassify, sections, reporter);
-      !applied) {
+  const MergeState state{sections, open_sections, reporter};
+  if (auto applied = apply_list(root->reclassify, "reclassify", apply_reclassify, state); !applied) {
     return std::unexpected(std::move(applied.error()));
   }
-  if (auto applied = apply_list(root->injections, "injection", apply_injection, sections, reporter);
-      !applied) {
+  if (auto applied = apply_list(root->injections, "injection", apply_injection, state); !applied) {
     return std::unexpected(std::move(applied.error()));
   }
+  open_sections.close_all();
   return merged;
 }
 

@@ -10,7 +10,7 @@
 namespace scriblon::inject {
 namespace {
 
-support::Result<void> build_admonition(ast::SectionNode& section, const InjectionSpec& entry,
+support::Result<void> build_admonition(EditableSection& section, const InjectionSpec& entry,
                                        std::size_t index, const ProblemReporter& reporter) {
   if (const auto range = entry.target.range_pair()) {
     return wrap_block_range_as_admonition(section, entry, index, range->first, range->second, reporter);
@@ -27,7 +27,7 @@ support::Result<void> build_admonition(ast::SectionNode& section, const Injectio
   return insert_node(section, std::move(admonition), entry.target, reporter);
 }
 
-support::Result<void> build_code_block(ast::SectionNode& section, const InjectionSpec& entry,
+support::Result<void> build_code_block(EditableSection& section, const InjectionSpec& entry,
                                        std::size_t index, const ProblemReporter& reporter) {
   const auto& content = entry.content ? entry.content : entry.code;
   if (!content) return support::fail("code_block injection requires content or code");
@@ -40,7 +40,7 @@ support::Result<void> build_code_block(ast::SectionNode& section, const Injectio
   return insert_node(section, std::move(code_block), entry.target, reporter);
 }
 
-support::Result<void> build_table(ast::SectionNode& section, const InjectionSpec& entry, std::size_t index,
+support::Result<void> build_table(EditableSection& section, const InjectionSpec& entry, std::size_t index,
                                   const ProblemReporter& reporter) {
   ast::TableNode table;
   if (entry.data_source) {
@@ -63,7 +63,7 @@ support::Result<void> build_table(ast::SectionNode& section, const InjectionSpec
   return insert_node(section, std::move(table), entry.target, reporter);
 }
 
-support::Result<void> build_figure(ast::SectionNode& section, const InjectionSpec& entry, std::size_t index,
+support::Result<void> build_figure(EditableSection& section, const InjectionSpec& entry, std::size_t index,
                                    const ProblemReporter& reporter) {
   if (!entry.src) return support::fail("figure injection requires src");
   ast::FigureNode figure;
@@ -76,7 +76,7 @@ support::Result<void> build_figure(ast::SectionNode& section, const InjectionSpe
   return insert_node(section, std::move(figure), entry.target, reporter);
 }
 
-support::Result<void> build_paragraph(ast::SectionNode& section, const InjectionSpec& entry,
+support::Result<void> build_paragraph(EditableSection& section, const InjectionSpec& entry,
                                       std::size_t index, const ProblemReporter& reporter) {
   if (!entry.text) return support::fail("paragraph injection requires text");
   return insert_node(section, ast::ParagraphNode{*entry.text, injected_node_id(entry, index)}, entry.target,

@@ -19,6 +19,7 @@ class SectionIndex {
  public:
   explicit SectionIndex(std::vector<ast::Node>& top_level);
   ast::SectionNode* find(std::string_view number) const;
+  bool has_nested_sections() const { return has_nested_sections_; }
 
  private:
   std::vector<ast::Node>& top_level_;

@@ -31,7 +31,9 @@ Built build(const std::string& yaml, std::size_t index = 3) {
   const NodeBuilder builder = builder_for(spec.type);
   EXPECT_NE(builder, nullptr) << spec.type;
   std::ostringstream warnings;
-  built.result = builder(built.section, spec, index, ProblemReporter(true, warnings));
+  EditableSection editable(built.section);
+  built.result = builder(editable, spec, index, ProblemReporter(true, warnings));
+  editable.close();
   return built;
 }
 

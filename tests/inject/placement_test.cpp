@@ -79,7 +79,9 @@ TEST(PlacementTest, SelectorsPlaceTheNodeStrictly) {
   for (const auto& c : placement_cases()) {
     ast::SectionNode s = sample_section();
     std::ostringstream warnings;
-    auto placed = insert_node(s, paragraph("X"), c.target, ProblemReporter(true, warnings));
+    EditableSection editable(s);
+    auto placed = insert_node(editable, paragraph("X"), c.target, ProblemReporter(true, warnings));
+    editable.close();
     if (c.message.empty()) {
       ASSERT_TRUE(placed.has_value()) << c.name << ": " << placed.error().message();
       EXPECT_EQ(shape(s.children), c.shape) << c.name;
@@ -97,21 +99,13 @@ TEST(PlacementTest, LenientModeWarnsAndAppends) {
     if (c.message.empty()) continue;
     ast::SectionNode s = sample_section();
     std::ostringstream warnings;
-    auto placed = insert_node(s, paragraph("X"), c.target, ProblemReporter(false, warnings));
+    EditableSection editable(s);
+    auto placed = insert_node(editable, paragraph("X"), c.target, ProblemReporter(false, warnings));
+    editable.close();
     ASSERT_TRUE(placed.has_value()) << c.name;
     EXPECT_EQ(shape(s.children), "p0 ul0 p1 n0 ol0 i0 p2 X") << c.name;
     EXPECT_EQ(warnings.str(), "WARN: " + c.message + "; appending\n") << c.name;
   }
-}
-
-TEST(PlacementTest, NoteMatchingIgnoresAsciiCaseOnly) {
-  for (const char* level : {"note", "NOTE", "Note", "nOtE"}) {
-    EXPECT_TRUE(matches_note_admonition(admonition("a", level))) << level;
-  }
-  for (const char* level : {"notes", " note", "info", "warning", ""}) {
-    EXPECT_FALSE(matches_note_admonition(admonition("a", level))) << level;
-  }
-  EXPECT_FALSE(matches_note_admonition(paragraph("note")));
 }
 
 struct WrapCase {
@@ -142,7 +136,10 @@ TEST(RangeWrapTest, WrapsOrReportsInOrderOfChecks) {
     for (const auto& c : cases) {
       ast::SectionNode s = section("2.3.", c.children);
       std::ostringstream warnings;
-      auto wrapped = wrap_block_range_as_admonition(s, entry, 4, c.start, c.end, ProblemReporter(strict, warnings));
+      EditableSection editable(s);
+      auto wrapped =
+          wrap_block_range_as_admonition(editable, entry, 4, c.start, c.end, ProblemReporter(strict, warnings));
+      editable.close();
       if (c.message.empty()) {
         ASSERT_TRUE(wrapped.has_value()) << c.name;
         EXPECT_EQ(warnings.str(), "");
@@ -169,7 +166,9 @@ TEST(RangeWrapTest, AdmonitionTakesLevelHintsAndIdFromTheEntry) {
   entry.title = "B";
   ast::SectionNode s = section("1", {paragraph("a"), paragraph("b")});
   std::ostringstream warnings;
-  ASSERT_TRUE(wrap_block_range_as_admonition(s, entry, 0, 0, 0, ProblemReporter(true, warnings)));
+  EditableSection editable(s);
+  ASSERT_TRUE(wrap_block_range_as_admonition(editable, entry, 0, 0, 0, ProblemReporter(true, warnings)));
+  editable.close();
   const auto& adm = std::get<ast::AdmonitionNode>(s.children[0]);
   EXPECT_EQ(adm.level, "WARNING");
   EXPECT_EQ(adm.node_id, "inj-warning-0");
@@ -182,7 +181,9 @@ TEST(RangeWrapTest, AdmonitionTakesLevelHintsAndIdFromTheEntry) {
   entry.id = "mine";
   entry.title.reset();
   entry.render_hints = *parse_yaml("{}");
-  ASSERT_TRUE(wrap_block_range_as_admonition(s, entry, 0, 1, 1, ProblemReporter(true, warnings)));
+  EditableSection reopened(s);
+  ASSERT_TRUE(wrap_block_range_as_admonition(reopened, entry, 0, 1, 1, ProblemReporter(true, warnings)));
+  reopened.close();
   const auto& second = std::get<ast::AdmonitionNode>(s.children[1]);
   EXPECT_EQ(second.level, "custom");
   EXPECT_EQ(second.node_id, "mine");

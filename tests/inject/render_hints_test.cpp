@@ -54,6 +54,8 @@ TEST(AdmonitionTypesTest, DefaultLevelsAndAcceptedTypes) {
     EXPECT_TRUE(is_admonition_type(type)) << type;
   }
   for (const char* type : {"Note", "notes", "", "figure"}) EXPECT_FALSE(is_admonition_type(type)) << type;
+  for (const char* level : {"note", "NOTE", "Note", "nOtE"}) EXPECT_TRUE(is_note_level(level)) << level;
+  for (const char* level : {"notes", " note", "info", "", "NOT\xC3\x89"}) EXPECT_FALSE(is_note_level(level)) << level;
 }
 
 }  // namespace
