@@ -11,7 +11,8 @@ std::uint8_t bit(BlockKind kind) { return static_cast<std::uint8_t>(1u << static
 
 std::uint8_t kinds_of(const ast::Node& node) {
   if (std::holds_alternative<ast::ParagraphNode>(node)) return bit(BlockKind::paragraph);
-  if (std::holds_alternative<ast::BulletListNode>(node) || std::holds_alternative<ast::OrderedListNode>(node)) {
+  if (std::holds_alternative<ast::BulletListNode>(node) ||
+      std::holds_alternative<ast::OrderedListNode>(node)) {
     return bit(BlockKind::list);
   }
   const auto* admonition = std::get_if<ast::AdmonitionNode>(&node);

@@ -18,15 +18,26 @@ std::string quote(std::string_view text) {
   const bool valid = support::is_valid_utf8(text);
   while (pos < text.size()) {
     const std::size_t start = pos;
-    const char32_t c = valid ? support::next_code_point(text, pos)
-                             : static_cast<unsigned char>(text[pos++]);
+    const char32_t c = valid ? support::next_code_point(text, pos) : static_cast<unsigned char>(text[pos++]);
     switch (c) {
-      case U'"': out += "\\\""; break;
-      case U'\\': out += "\\\\"; break;
-      case U'\n': out += "\\n"; break;
-      case U'\r': out += "\\r"; break;
-      case U'\t': out += "\\t"; break;
-      case U'\0': out += "\\0"; break;
+      case U'"':
+        out += "\\\"";
+        break;
+      case U'\\':
+        out += "\\\\";
+        break;
+      case U'\n':
+        out += "\\n";
+        break;
+      case U'\r':
+        out += "\\r";
+        break;
+      case U'\t':
+        out += "\\t";
+        break;
+      case U'\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
           char buffer[16];

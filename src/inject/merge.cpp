@@ -23,7 +23,9 @@ constexpr std::string_view missing_range_message =
 // Sections being edited, each opened on its first edit.
 class OpenSections {
  public:
-  EditableSection& open(ast::SectionNode& section) { return sections_.try_emplace(&section, section).first->second; }
+  EditableSection& open(ast::SectionNode& section) {
+    return sections_.try_emplace(&section, section).first->second;
+  }
 
   void close_all() {
     for (auto& [section, editable] : sections_) editable.close();
@@ -68,17 +70,20 @@ support::Result<EditableSection*> target_section(const MergeState& state, const 
   return nullptr;
 }
 
-support::Result<void> apply_reclassify(const MergeState& state, const InjectionSpec& entry, std::size_t index) {
+support::Result<void> apply_reclassify(const MergeState& state, const InjectionSpec& entry,
+                                       std::size_t index) {
   auto section = target_section(state, entry);
   if (!section) return std::unexpected(section.error());
   if (!*section) return {};  // skipped after its warning
-  if (!is_admonition_type(entry.type)) return state.reporter.report("unsupported reclassify type: " + entry.type);
+  if (!is_admonition_type(entry.type))
+    return state.reporter.report("unsupported reclassify type: " + entry.type);
   const auto range = entry.target.range_pair();
   if (!range) return support::fail(std::string(missing_range_message));
   return wrap_block_range_as_admonition(**section, entry, index, range->first, range->second, state.reporter);
 }
 
-support::Result<void> apply_injection(const MergeState& state, const InjectionSpec& entry, std::size_t index) {
+support::Result<void> apply_injection(const MergeState& state, const InjectionSpec& entry,
+                                      std::size_t index) {
   auto section = target_section(state, entry);
   if (!section) return std::unexpected(section.error());
   if (!*section) return {};  // skipped after its warning
@@ -94,9 +99,9 @@ support::Result<void> apply_list(const std::vector<InjectionSpec>& entries, std:
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const InjectionSpec& entry = entries[index];
     if (auto valid = validate_target_keys(entry.target, state.reporter); !valid) {
-      return std::unexpected(std::move(valid.error())
-                                 .context("failed to validate target keys for " +
-                                          entry_label(list_name, index, entry)));
+      return std::unexpected(
+          std::move(valid.error())
+              .context("failed to validate target keys for " + entry_label(list_name, index, entry)));
     }
     if (auto applied = apply(state, entry, index); !applied) {
       return std::unexpected(
@@ -111,8 +116,8 @@ support::Result<void> apply_list(const std::vector<InjectionSpec>& entries, std:
 }  // namespace
 
 support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
-                                                                std::string_view sidecar_text,
-                                                                bool strict, std::ostream& warnings) {
+                                                                std::string_view sidecar_text, bool strict,
+                                                                std::ostream& warnings) {
   auto yaml = parse_yaml(sidecar_text);
   if (!yaml) return std::unexpected(std::move(yaml.error()).context("failed to parse sidecar YAML"));
   auto root = extract_sidecar_root(*yaml);
@@ -136,8 +141,7 @@ support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Docum
 }
 
 support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
-                                                                std::string_view sidecar_text,
-                                                                bool strict) {
+                                                                std::string_view sidecar_text, bool strict) {
   return merge_basic_ast_and_sidecar_yaml(base, sidecar_text, strict, std::cerr);
 }
 

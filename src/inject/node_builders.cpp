@@ -16,7 +16,8 @@ support::Result<void> build_admonition(EditableSection& section, const Injection
     return wrap_block_range_as_admonition(section, entry, index, range->first, range->second, reporter);
   }
   ast::AdmonitionNode admonition;
-  if (entry.text) admonition.children.emplace_back(ast::ParagraphNode{*entry.text, admonition_text_id(index)});
+  if (entry.text)
+    admonition.children.emplace_back(ast::ParagraphNode{*entry.text, admonition_text_id(index)});
   admonition.level = entry.level ? *entry.level : default_admonition_level(entry.type);
   admonition.render_hints = merge_extra_hints(entry.render_hints, "title", entry.title);
   admonition.node_id = injected_node_id(entry, index);
@@ -76,8 +77,8 @@ support::Result<void> build_figure(EditableSection& section, const InjectionSpec
   return insert_node(section, std::move(figure), entry.target, reporter);
 }
 
-support::Result<void> build_paragraph(EditableSection& section, const InjectionSpec& entry,
-                                      std::size_t index, const ProblemReporter& reporter) {
+support::Result<void> build_paragraph(EditableSection& section, const InjectionSpec& entry, std::size_t index,
+                                      const ProblemReporter& reporter) {
   if (!entry.text) return support::fail("paragraph injection requires text");
   return insert_node(section, ast::ParagraphNode{*entry.text, injected_node_id(entry, index)}, entry.target,
                      reporter);

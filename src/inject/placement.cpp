@@ -14,15 +14,14 @@ void append(EditableSection& section, ast::Node node) {
 }  // namespace
 
 support::Result<void> insert_after_matched(EditableSection& section, ast::Node node,
-                                           std::optional<std::size_t> match,
-                                           const ProblemReporter& reporter, std::string_view label,
-                                           std::size_t n) {
+                                           std::optional<std::size_t> match, const ProblemReporter& reporter,
+                                           std::string_view label, std::size_t n) {
   if (match) {
     section.blocks().insert(*match + 1, std::move(node));
     return {};
   }
-  const std::string message = "target " + std::string(label) + " #" + std::to_string(n) +
-                              " not found in section " + section.number();
+  const std::string message =
+      "target " + std::string(label) + " #" + std::to_string(n) + " not found in section " + section.number();
   if (auto reported = reporter.report(message, appending); !reported) return reported;
   append(section, std::move(node));
   return {};

@@ -27,8 +27,7 @@ support::Result<void> insert_after_block(EditableSection& section, ast::Node nod
 
 // Inserts after position `match`; `label` and `n` name a missing target.
 support::Result<void> insert_after_matched(EditableSection& section, ast::Node node,
-                                           std::optional<std::size_t> match,
-                                           const ProblemReporter& reporter, std::string_view label,
-                                           std::size_t n);
+                                           std::optional<std::size_t> match, const ProblemReporter& reporter,
+                                           std::string_view label, std::size_t n);
 
 }  // namespace scriblon::inject

@@ -17,7 +17,8 @@ support::Result<void> wrap_block_range_as_admonition(EditableSection& section, c
   if (start > end) return support::fail("invalid admonition block range: start_block > end_block");
   if (end >= count) {
     return reporter.report("admonition block range [" + std::to_string(start) + "..=" + std::to_string(end) +
-                           "] exceeds section '" + section.number() + "' child count " + std::to_string(count));
+                           "] exceeds section '" + section.number() + "' child count " +
+                           std::to_string(count));
   }
 
   ast::AdmonitionNode admonition;

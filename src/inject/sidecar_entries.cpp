@@ -218,11 +218,11 @@ support::Result<TargetSpec> TargetSpec::deserialize(const YamlValue& value) {
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> TargetSpec::range_pair() const {
-  const std::array<std::pair<const std::optional<std::size_t>*, const std::optional<std::size_t>*>, 4>
-      pairs{{{&start_block, &end_block},
-             {&from_block, &to_block},
-             {&start_node, &end_node},
-             {&from_node, &to_node}}};
+  const std::array<std::pair<const std::optional<std::size_t>*, const std::optional<std::size_t>*>, 4> pairs{
+      {{&start_block, &end_block},
+       {&from_block, &to_block},
+       {&start_node, &end_node},
+       {&from_node, &to_node}}};
   for (const auto& [start, end] : pairs) {
     if (*start && *end) return std::pair{**start, **end};
   }

@@ -22,9 +22,7 @@ bool all_of_class(std::string_view text, bool (*in_class)(char)) {
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
-bool is_hex_digit(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::string_view without_sign(std::string_view text) {
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
@@ -124,8 +122,7 @@ void resolve_plain(YamlValue& value) {
     return;
   }
   const std::string_view unsigned_part = without_sign(text);
-  if (all_of_class(unsigned_part, is_digit) &&
-      set_integer(value, unsigned_part, 10, text.front() == '-')) {
+  if (all_of_class(unsigned_part, is_digit) && set_integer(value, unsigned_part, 10, text.front() == '-')) {
     return;
   }
   if (is_core_float(text)) {
@@ -279,8 +276,7 @@ class TreeBuilder {
         case YAML_DOCUMENT_START_EVENT:
           if (++documents_ > 1) {
             return support::fail(
-                "deserializing from YAML containing more than one document is not supported" +
-                at_mark(mark));
+                "deserializing from YAML containing more than one document is not supported" + at_mark(mark));
           }
           break;
         case YAML_SCALAR_EVENT: {
@@ -293,8 +289,8 @@ class TreeBuilder {
         case YAML_SEQUENCE_START_EVENT:
         case YAML_MAPPING_START_EVENT: {
           if (stack_.size() >= max_yaml_depth) {
-            return support::fail("recursion limit exceeded: more than " +
-                                 std::to_string(max_yaml_depth) + " nested levels" + at_mark(mark));
+            return support::fail("recursion limit exceeded: more than " + std::to_string(max_yaml_depth) +
+                                 " nested levels" + at_mark(mark));
           }
           const bool is_sequence = e.type == YAML_SEQUENCE_START_EVENT;
           Frame frame;
@@ -302,8 +298,7 @@ class TreeBuilder {
           frame.value.style = ScalarStyle::quoted;
           frame.value.height = 1;
           frame.value.tag = text_of(is_sequence ? e.data.sequence_start.tag : e.data.mapping_start.tag);
-          frame.anchor =
-              anchor_of(is_sequence ? e.data.sequence_start.anchor : e.data.mapping_start.anchor);
+          frame.anchor = anchor_of(is_sequence ? e.data.sequence_start.anchor : e.data.mapping_start.anchor);
           set_position(frame.value, mark);
           stack_.push_back(std::move(frame));
           break;
@@ -351,11 +346,9 @@ class TreeBuilder {
     YamlValue value;
     value.text.assign(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
     value.tag = text_of(e.data.scalar.tag);
-    value.style =
-        e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE ? ScalarStyle::plain : ScalarStyle::quoted;
+    value.style = e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE ? ScalarStyle::plain : ScalarStyle::quoted;
     set_position(value, e.start_mark);
-    if (value.style == ScalarStyle::plain && value.tag != core_string_tag &&
-        value.tag != non_specific_tag) {
+    if (value.style == ScalarStyle::plain && value.tag != core_string_tag && value.tag != non_specific_tag) {
       resolve_plain(value);
     } else {
       value.kind = YamlKind::string;
@@ -367,8 +360,7 @@ class TreeBuilder {
     copied_nodes_ += value.node_count;
     if (copied_nodes_ > max_yaml_copied_nodes) {
       return support::fail("repetition limit exceeded: anchors and aliases copy more than " +
-                           std::to_string(max_yaml_copied_nodes) + " nodes" +
-                           at_position(line, column));
+                           std::to_string(max_yaml_copied_nodes) + " nodes" + at_position(line, column));
     }
     return {};
   }

@@ -93,14 +93,16 @@ TEST(NodeBuildersTest, AfterBlockOutranksPrependOnlyForNewAdmonitions) {
 }
 
 TEST(NodeBuildersTest, AdmonitionWithRangeWrapsAndDropsItsText) {
-  Built wrapped = build("{type: note, text: dropped, target: {section: '1', from_node: 0, to_node: 1, prepend: true}}");
+  Built wrapped =
+      build("{type: note, text: dropped, target: {section: '1', from_node: 0, to_node: 1, prepend: true}}");
   ASSERT_TRUE(wrapped.result);
   EXPECT_EQ(shape(wrapped.section.children), "inj-note-3[a b]");
 }
 
 TEST(NodeBuildersTest, CodeBlocks) {
-  Built code = build("{type: code_block, content: '', code: ignored, language: c, render_hints: {}, "
-                     "target: {section: '1', prepend: true}}");
+  Built code = build(
+      "{type: code_block, content: '', code: ignored, language: c, render_hints: {}, "
+      "target: {section: '1', prepend: true}}");
   ASSERT_TRUE(code.result);
   const auto& block = std::get<ast::CodeBlockNode>(code.section.children[0]);
   EXPECT_EQ(block.content, "");
@@ -128,7 +130,8 @@ TEST(NodeBuildersTest, TablesTakeTheFirstSourceGiven) {
       {"{type: table, data_source: 'x  y', csv: 'a  b', target: {section: '1'}}", "x  y", std::nullopt},
       {"{type: table, data_source: d, columns: [c], headers: [h], rows: [[r]], target: {section: '1'}}", "d",
        std::vector<std::string>{"c"}},
-      {"{type: table, csv: \"Name  Value\\nA  1\\n\\n  B  2\\n\", columns: [ignored], target: {section: '1'}}",
+      {"{type: table, csv: \"Name  Value\\nA  1\\n\\n  B  2\\n\", columns: [ignored], target: {section: "
+       "'1'}}",
        "A  1\n  B  2", std::vector<std::string>{"Name", "Value"}},
       {"{type: table, csv: 'H1  H2', target: {section: '1'}}", "", std::vector<std::string>{"H1", "H2"}},
       {"{type: table, headers: [h1, h2], rows: [[a  b, c], ~, [d]], target: {section: '1'}}", "a  b  c\n\nd",
@@ -143,7 +146,8 @@ TEST(NodeBuildersTest, TablesTakeTheFirstSourceGiven) {
     EXPECT_EQ(table.columns, c.columns) << c.yaml;
     EXPECT_EQ(table.node_id, "inj-table-3");
   }
-  Built hinted = build("{type: table, data_source: d, caption: C, render_hints: {}, id: t, target: {section: '1'}}");
+  Built hinted =
+      build("{type: table, data_source: d, caption: C, render_hints: {}, id: t, target: {section: '1'}}");
   const auto& table = std::get<ast::TableNode>(hinted.section.children[2]);
   EXPECT_EQ(table.caption, "C");
   EXPECT_EQ(hints_json(table.render_hints), "{}");
@@ -151,8 +155,9 @@ TEST(NodeBuildersTest, TablesTakeTheFirstSourceGiven) {
 }
 
 TEST(NodeBuildersTest, Figures) {
-  Built full = build("{type: figure, src: a.png, alt: A, caption: C, width: '56%', alignment: center, "
-                     "render_hints: {alignment: left, border: true}, columns: [x], target: {section: '1'}}");
+  Built full = build(
+      "{type: figure, src: a.png, alt: A, caption: C, width: '56%', alignment: center, "
+      "render_hints: {alignment: left, border: true}, columns: [x], target: {section: '1'}}");
   const auto& figure = std::get<ast::FigureNode>(full.section.children[2]);
   EXPECT_EQ(figure.src, "a.png");
   EXPECT_EQ(figure.alt, "A");
@@ -167,8 +172,9 @@ TEST(NodeBuildersTest, Figures) {
 }
 
 TEST(NodeBuildersTest, ParagraphsIgnoreEverythingButTextAndId) {
-  Built built = build("{type: paragraph, text: \"a\\tb\", title: T, render_hints: {x: 1}, id: '', "
-                      "target: {section: '1', before_paragraph: 1}}");
+  Built built = build(
+      "{type: paragraph, text: \"a\\tb\", title: T, render_hints: {x: 1}, id: '', "
+      "target: {section: '1', before_paragraph: 1}}");
   ASSERT_TRUE(built.result);
   EXPECT_EQ(std::get<ast::ParagraphNode>(built.section.children[1]), (ast::ParagraphNode{"a\tb", ""}));
   EXPECT_EQ(built.section.children.size(), 3u);

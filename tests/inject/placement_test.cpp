@@ -41,7 +41,8 @@ std::vector<PlacementCase> placement_cases() {
          t.after_block = 3;
        }),
        "X p0 ul0 p1 n0 ol0 i0 p2", ""},
-      {"after_block 0", make_target([](TargetSpec& t) { t.after_block = 0; }), "p0 X ul0 p1 n0 ol0 i0 p2", ""},
+      {"after_block 0", make_target([](TargetSpec& t) { t.after_block = 0; }), "p0 X ul0 p1 n0 ol0 i0 p2",
+       ""},
       {"after_block last", make_target([](TargetSpec& t) { t.after_block = 6; }), "p0 ul0 p1 n0 ol0 i0 p2 X",
        ""},
       {"after_block out of range", make_target([](TargetSpec& t) { t.after_block = 7; }), "",
@@ -127,8 +128,8 @@ TEST(RangeWrapTest, WrapsOrReportsInOrderOfChecks) {
       {"empty section", {}, 0, 0, "", "section 2.3. has no child blocks", false},
       {"empty section tested before reversed range", {}, 3, 1, "", "section 2.3. has no child blocks", false},
       {"reversed", three(), 2, 1, "a b c", "invalid admonition block range: start_block > end_block", true},
-      {"past the end", three(), 1, 3, "a b c", "admonition block range [1..=3] exceeds section '2.3.' child count 3",
-       false},
+      {"past the end", three(), 1, 3, "a b c",
+       "admonition block range [1..=3] exceeds section '2.3.' child count 3", false},
   };
   InjectionSpec entry;
   entry.type = "note";
@@ -137,8 +138,8 @@ TEST(RangeWrapTest, WrapsOrReportsInOrderOfChecks) {
       ast::SectionNode s = section("2.3.", c.children);
       std::ostringstream warnings;
       EditableSection editable(s);
-      auto wrapped =
-          wrap_block_range_as_admonition(editable, entry, 4, c.start, c.end, ProblemReporter(strict, warnings));
+      auto wrapped = wrap_block_range_as_admonition(editable, entry, 4, c.start, c.end,
+                                                    ProblemReporter(strict, warnings));
       editable.close();
       if (c.message.empty()) {
         ASSERT_TRUE(wrapped.has_value()) << c.name;

@@ -46,8 +46,8 @@ TEST(RenderHintsTest, ExtraHintReplacesAndEmptyMeansNone) {
 
 TEST(AdmonitionTypesTest, DefaultLevelsAndAcceptedTypes) {
   const std::pair<const char*, const char*> levels[] = {
-      {"tip", "TIP"},         {"Tip", "TIP"},     {"important", "IMPORTANT"}, {"WARNING", "WARNING"},
-      {"example", "EXAMPLE"}, {"note", "NOTE"},   {"admonition", "NOTE"},      {"other", "NOTE"},
+      {"tip", "TIP"},         {"Tip", "TIP"},   {"important", "IMPORTANT"}, {"WARNING", "WARNING"},
+      {"example", "EXAMPLE"}, {"note", "NOTE"}, {"admonition", "NOTE"},     {"other", "NOTE"},
   };
   for (const auto& [type, level] : levels) EXPECT_EQ(default_admonition_level(type), level) << type;
   for (const char* type : {"tip", "note", "warning", "example", "important", "admonition"}) {
@@ -55,7 +55,8 @@ TEST(AdmonitionTypesTest, DefaultLevelsAndAcceptedTypes) {
   }
   for (const char* type : {"Note", "notes", "", "figure"}) EXPECT_FALSE(is_admonition_type(type)) << type;
   for (const char* level : {"note", "NOTE", "Note", "nOtE"}) EXPECT_TRUE(is_note_level(level)) << level;
-  for (const char* level : {"notes", " note", "info", "", "NOT\xC3\x89"}) EXPECT_FALSE(is_note_level(level)) << level;
+  for (const char* level : {"notes", " note", "info", "", "NOT\xC3\x89"})
+    EXPECT_FALSE(is_note_level(level)) << level;
 }
 
 }  // namespace

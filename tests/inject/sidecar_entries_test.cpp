@@ -34,9 +34,12 @@ TEST(SidecarEntriesTest, ReadingFailuresHaveTheLibraryMessages) {
       {"injections:\n  - target: {section: '1'}\n", "missing field `type`"},
       {"injections:\n  - type: note\n    target:\n", "missing field `section`"},
       {"injections:\n  - 5\n", "invalid type: integer `5`, expected struct InjectionSpec"},
-      {"injections:\n  - type: note\n    target: [1]\n", "invalid type: sequence, expected struct TargetSpec"},
-      {"injections:\n  - type: ~\n    target: {section: '1'}\n", "invalid type: unit value, expected a string"},
-      {"injections:\n  - type: [a]\n    target: {section: '1'}\n", "invalid type: sequence, expected a string"},
+      {"injections:\n  - type: note\n    target: [1]\n",
+       "invalid type: sequence, expected struct TargetSpec"},
+      {"injections:\n  - type: ~\n    target: {section: '1'}\n",
+       "invalid type: unit value, expected a string"},
+      {"injections:\n  - type: [a]\n    target: {section: '1'}\n",
+       "invalid type: sequence, expected a string"},
       {entry_with_target("section: 2.3"), "invalid type: floating point `2.3`, expected a string"},
       {entry_with_target("section: 2."), "invalid type: floating point `2.0`, expected a string"},
       {entry_with_target("section: 1e20"),
@@ -48,8 +51,7 @@ TEST(SidecarEntriesTest, ReadingFailuresHaveTheLibraryMessages) {
       {entry_with_target("section: '1', prepend: ~"), "invalid type: unit value, expected a boolean"},
       {entry_with_target("section: '1', prepend: yes"), "invalid type: string \"yes\", expected a boolean"},
       {entry_with_target("section: '1', prepend: 1"), "invalid type: integer `1`, expected a boolean"},
-      {entry_with_target("section: '1', after_paragraph: -1"),
-       "invalid value: integer `-1`, expected usize"},
+      {entry_with_target("section: '1', after_paragraph: -1"), "invalid value: integer `-1`, expected usize"},
       {entry_with_target("section: '1', after_paragraph: 1.0"),
        "invalid type: floating point `1.0`, expected usize"},
       {entry_with_target("section: '1', after_paragraph: '1'"), "invalid type: string \"1\", expected usize"},
@@ -60,7 +62,8 @@ TEST(SidecarEntriesTest, ReadingFailuresHaveTheLibraryMessages) {
        "invalid type: integer `1`, expected field identifier"},
       {"injections:\n  - type: note\n    target: {section: '1', 2: x}\n",
        "invalid type: integer `2`, expected field identifier"},
-      {"injections:\n  - type: note\n    !t type: tip\n    target: {section: '1'}\n", "duplicate field `type`"},
+      {"injections:\n  - type: note\n    !t type: tip\n    target: {section: '1'}\n",
+       "duplicate field `type`"},
       {entry_with_target("section: '1', !t section: '2'"), "duplicate field `section`"},
       {"injections:\n  - type: table\n    headers: a\n    target: {section: '1'}\n",
        "invalid type: string \"a\", expected a sequence"},
@@ -70,7 +73,8 @@ TEST(SidecarEntriesTest, ReadingFailuresHaveTheLibraryMessages) {
        "invalid type: string \"b\", expected a sequence"},
       {"injections:\n  - type: note\n    title: 3\n    target: {section: '1'}\n",
        "invalid type: integer `3`, expected a string"},
-      {"injections:\n  - type: note\n    caption: \"a\\tb\\\"c\\\\\\x01\"\n    target: {section: '1', prepend: \"a\\tb\\\"c\\\\\\x01\"}\n",
+      {"injections:\n  - type: note\n    caption: \"a\\tb\\\"c\\\\\\x01\"\n    target: {section: '1', "
+       "prepend: \"a\\tb\\\"c\\\\\\x01\"}\n",
        "invalid type: string \"a\\tb\\\"c\\\\\\u{1}\", expected a boolean"},
       // The injections list fails first, so the reclassify list is never read.
       {"reclassify: 1\ninjections: 2\n", "invalid type: integer `2`, expected a sequence"},
@@ -180,11 +184,10 @@ TEST(SidecarEntriesTest, ReadsEveryFieldOfAnEntry) {
   const TargetSpec& t = e.target;
   EXPECT_EQ(t.section, "2.3");
   EXPECT_TRUE(t.prepend);
-  const std::optional<std::size_t> counts[] = {t.before_paragraph, t.after_paragraph, t.after_list,
-                                               t.after_note,       t.start_block,     t.end_block,
-                                               t.from_block,       t.to_block,        t.start_node,
-                                               t.end_node,         t.from_node,       t.to_node,
-                                               t.after_block};
+  const std::optional<std::size_t> counts[] = {
+      t.before_paragraph, t.after_paragraph, t.after_list, t.after_note, t.start_block,
+      t.end_block,        t.from_block,      t.to_block,   t.start_node, t.end_node,
+      t.from_node,        t.to_node,         t.after_block};
   for (std::size_t i = 0; i < std::size(counts); ++i) EXPECT_EQ(counts[i], i + 1);
   std::vector<std::string> extra_keys;
   for (const auto& [key, value] : t.extra) extra_keys.push_back(key);

@@ -28,25 +28,44 @@ struct ScalarCase {
 
 TEST(YamlValueTest, ResolvesScalarsByTheCoreSchema) {
   const ScalarCase cases[] = {
-      {"", YamlKind::null},           {"~", YamlKind::null},
-      {"null", YamlKind::null},       {"NULL", YamlKind::null},
-      {"nULL", YamlKind::string},     {"true", YamlKind::boolean},
-      {"True", YamlKind::boolean},    {"FALSE", YamlKind::boolean},
-      {"yes", YamlKind::string},      {"on", YamlKind::string},
-      {"tRUE", YamlKind::string},     {"5", YamlKind::unsigned_integer},
-      {"+5", YamlKind::unsigned_integer}, {"-0", YamlKind::unsigned_integer},
-      {"-1", YamlKind::negative_integer}, {"0x1F", YamlKind::unsigned_integer},
-      {"0o17", YamlKind::unsigned_integer}, {"0o18", YamlKind::string},
-      {"0b101", YamlKind::string},    {"1_000", YamlKind::string},
-      {"2.3", YamlKind::floating},    {"2.", YamlKind::floating},
-      {".5", YamlKind::floating},     {"1e3", YamlKind::floating},
-      {"-1.5E-3", YamlKind::floating}, {".inf", YamlKind::floating},
-      {"-.Inf", YamlKind::floating},  {".NaN", YamlKind::floating},
-      {"99999999999999999999", YamlKind::floating}, {"2.3.1", YamlKind::string},
-      {"2.3.", YamlKind::string},     {"'2.3'", YamlKind::string},
-      {"\"true\"", YamlKind::string}, {"!!str 2.3", YamlKind::string},
-      {"! 5", YamlKind::string},      {"!custom 5", YamlKind::unsigned_integer},
-      {"|\n  5\n", YamlKind::string}, {"e", YamlKind::string},
+      {"", YamlKind::null},
+      {"~", YamlKind::null},
+      {"null", YamlKind::null},
+      {"NULL", YamlKind::null},
+      {"nULL", YamlKind::string},
+      {"true", YamlKind::boolean},
+      {"True", YamlKind::boolean},
+      {"FALSE", YamlKind::boolean},
+      {"yes", YamlKind::string},
+      {"on", YamlKind::string},
+      {"tRUE", YamlKind::string},
+      {"5", YamlKind::unsigned_integer},
+      {"+5", YamlKind::unsigned_integer},
+      {"-0", YamlKind::unsigned_integer},
+      {"-1", YamlKind::negative_integer},
+      {"0x1F", YamlKind::unsigned_integer},
+      {"0o17", YamlKind::unsigned_integer},
+      {"0o18", YamlKind::string},
+      {"0b101", YamlKind::string},
+      {"1_000", YamlKind::string},
+      {"2.3", YamlKind::floating},
+      {"2.", YamlKind::floating},
+      {".5", YamlKind::floating},
+      {"1e3", YamlKind::floating},
+      {"-1.5E-3", YamlKind::floating},
+      {".inf", YamlKind::floating},
+      {"-.Inf", YamlKind::floating},
+      {".NaN", YamlKind::floating},
+      {"99999999999999999999", YamlKind::floating},
+      {"2.3.1", YamlKind::string},
+      {"2.3.", YamlKind::string},
+      {"'2.3'", YamlKind::string},
+      {"\"true\"", YamlKind::string},
+      {"!!str 2.3", YamlKind::string},
+      {"! 5", YamlKind::string},
+      {"!custom 5", YamlKind::unsigned_integer},
+      {"|\n  5\n", YamlKind::string},
+      {"e", YamlKind::string},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_ok("v: " + c.text).entries.at(0).value.kind, c.kind) << c.text;
@@ -118,8 +137,8 @@ TEST(YamlValueTest, NestingIsLimitedWithoutRecursion) {
   // Far too deep for any recursive reader.
   EXPECT_NE(parse_error(std::string(1'000'000, '[')).find("recursion limit exceeded"), std::string::npos);
   // An alias may not push a value past the limit either.
-  const std::string deep_anchor = "a: &x " + nested(100) + "\nb: " + std::string(40, '[') + "*x" +
-                                  std::string(40, ']') + "\n";
+  const std::string deep_anchor =
+      "a: &x " + nested(100) + "\nb: " + std::string(40, '[') + "*x" + std::string(40, ']') + "\n";
   EXPECT_NE(parse_error(deep_anchor).find("recursion limit exceeded"), std::string::npos);
 }
 
