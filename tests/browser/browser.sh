@@ -1,0 +1,50 @@
+# Shared by the browser tests: finds the browser, runs it headless with a
+# fresh profile, and keeps every file in one temporary directory.
+# Sourced; expects `set -euo pipefail` from the caller.
+
+# ctest counts this exit status as a skipped test.
+readonly SKIP=77
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/scriblon-browser-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+browser=""
+for candidate in chromium chromium-browser; do
+  if command -v "$candidate" >/dev/null 2>&1; then
+    browser=$candidate
+    break
+  fi
+done
+if [ -z "$browser" ]; then
+  # CI installs the browser, so there its absence is a failure.
+  if [ -n "${CI:-}" ]; then fail "chromium is not installed (scripts/install-deps installs it)"; fi
+  echo "SKIP: chromium is not installed"
+  exit "$SKIP"
+fi
+
+# run_browser ARGS... runs the browser headless on a new empty profile;
+# its own chatter goes to $work/browser.log, shown when it fails.
+run_browser() {
+  local profile
+  profile=$(mktemp -d "$work/profile-XXXXXX")
+  if ! timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+      --disable-background-networking --disable-component-update --disable-sync \
+      --user-data-dir="$profile" "$@" >>"$work/browser.log" 2>&1; then
+    tail -n 30 "$work/browser.log" >&2
+    fail "$browser $* did not finish"
+  fi
+}
+
+# contains TEXT PATTERN [WHAT]: extended regular expression, any letter case.
+contains() {
+  grep -Eiq -- "$2" <<<"$1" || fail "${3:-text} lacks /$2/:"$'\n'"$1"
+}
+
+lacks() {
+  if grep -Eiq -- "$2" <<<"$1"; then fail "${3:-text} should not contain /$2/:"$'\n'"$1"; fi
+}
