@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "support/unicode.h"
+
 namespace scriblon::inject {
-namespace {
-
-std::string ascii_lowercase(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return lowered;
-}
-
-}  // namespace
 
 bool is_admonition_type(std::string_view type) {
   constexpr std::array<std::string_view, 6> types{"tip",     "note",      "warning",
@@ -22,7 +14,7 @@ bool is_admonition_type(std::string_view type) {
 }
 
 std::string default_admonition_level(std::string_view type) {
-  const std::string lowered = ascii_lowercase(type);
+  const std::string lowered = support::ascii_lower(type);
   if (lowered == "tip") return "TIP";
   if (lowered == "important") return "IMPORTANT";
   if (lowered == "warning") return "WARNING";
@@ -30,6 +22,6 @@ std::string default_admonition_level(std::string_view type) {
   return "NOTE";
 }
 
-bool is_note_level(std::string_view level) { return level.size() == 4 && ascii_lowercase(level) == "note"; }
+bool is_note_level(std::string_view level) { return level.size() == 4 && support::ascii_lower(level) == "note"; }
 
 }  // namespace scriblon::inject

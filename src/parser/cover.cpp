@@ -26,16 +26,8 @@ constexpr std::array<MetadataKey, 5> kMetadataKeys = {{
 
 constexpr std::string_view kCommentsKey = "_comments";
 
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 std::optional<std::string_view> canonical_key(std::string_view key) {
-  const std::string lower = ascii_lower(key);
+  const std::string lower = support::ascii_lower(key);
   for (const MetadataKey& entry : kMetadataKeys) {
     if (entry.lower == lower) return entry.canonical;
   }

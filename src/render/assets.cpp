@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "render/ascii_lower.h"
 #include "support/base64.h"
+#include "support/unicode.h"
 
 namespace scriblon::render {
 
@@ -34,7 +34,7 @@ std::string_view mime_from_path(std::string_view path) {
       {".svg", "image/svg+xml"},
   }};
   // Only the ending matters, so only the last five bytes are lowered.
-  const std::string ending = ascii_lower(path.substr(path.size() - std::min<std::size_t>(path.size(), 5)));
+  const std::string ending = support::ascii_lower(path.substr(path.size() - std::min<std::size_t>(path.size(), 5)));
   for (const auto& [suffix, type] : kTypes) {
     if (ending.ends_with(suffix)) return type;
   }

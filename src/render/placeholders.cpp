@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "render/ascii_lower.h"
+#include "support/unicode.h"
+
 
 namespace scriblon::render {
 
@@ -76,7 +77,7 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
   for (const auto& [key, value] : settings.metadata) add(placeholder_for(key), value);
 
   for (const auto& [key, value] : title_block_metadata(document)) {
-    std::string lowered = ascii_lower(key);
+    std::string lowered = support::ascii_lower(key);
     if (settings.metadata.contains(lowered)) continue;
     add(placeholder_for(key), value);
     add(placeholder_for(lowered), value);
@@ -91,7 +92,7 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
 std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings,
                                                   std::string_view key) {
   if (settings.metadata.empty()) return std::nullopt;
-  const auto found = settings.metadata.find(ascii_lower(key));
+  const auto found = settings.metadata.find(support::ascii_lower(key));
   if (found == settings.metadata.end()) return std::nullopt;
   return found->second;
 }

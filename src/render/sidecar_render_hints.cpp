@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "render/ascii_lower.h"
 #include "support/unicode.h"
 
 namespace scriblon::render {
@@ -238,7 +237,7 @@ SidecarRenderHints parse_sidecar_render_hints(std::string_view text) {
       if (indentation != 2 || colon == std::string_view::npos) continue;
       const std::string_view key = support::trim(content.substr(0, colon));
       const std::string_view value = yaml_scalar_value(content.substr(colon + 1));
-      if (!key.empty() && !value.empty()) hints.metadata[ascii_lower(key)] = value;
+      if (!key.empty() && !value.empty()) hints.metadata[support::ascii_lower(key)] = value;
       continue;
     }
 
@@ -269,7 +268,7 @@ std::string_view yaml_scalar_value(std::string_view text) {
 }
 
 std::optional<bool> parse_yaml_bool(std::string_view text) {
-  const std::string lowered = ascii_lower(support::trim(text));
+  const std::string lowered = support::ascii_lower(support::trim(text));
   if (lowered == "true" || lowered == "yes" || lowered == "on") return true;
   if (lowered == "false" || lowered == "no" || lowered == "off") return false;
   return std::nullopt;

@@ -32,6 +32,9 @@ std::string_view trim(std::string_view text);
 std::string_view trim_start(std::string_view text);
 std::string_view trim_end(std::string_view text);
 
+// Lowers A to Z only; every other byte stays, so UTF-8 text stays intact.
+std::string ascii_lower(std::string_view text);
+
 // Full Unicode lower-casing (including the context-free multi-character
 // mapping of U+0130 and the final form of capital sigma).
 std::string to_lower(std::string_view text);
