@@ -1,6 +1,8 @@
 #include "ast/json_writer.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace scriblon::ast {
 
@@ -78,6 +80,8 @@ class JsonWriter {
     out_ += '"';
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+      i = skip_plain_bytes(text, i);
+      if (i == text.size()) break;
       const auto c = static_cast<unsigned char>(text[i]);
       if (c >= 0x20 && c != '"' && c != '\\') continue;
       out_.append(text.substr(run, i - run));
@@ -102,6 +106,23 @@ class JsonWriter {
     out_ += '"';
   }
 
+
+  // Moves past whole groups of eight bytes that need no escape (no control
+  // byte, quote or backslash); the rest is checked byte by byte.
+  static std::size_t skip_plain_bytes(std::string_view text, std::size_t i) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    while (text.size() - i >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      const std::uint64_t quote = w ^ (kOnes * '"');
+      const std::uint64_t backslash = w ^ (kOnes * '\\');
+      const std::uint64_t special = ((w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes)) & ~w & kHighs;
+      if (special != 0) break;
+      i += 8;
+    }
+    return i;
+  }
 
   void open(char bracket) {
     value_start();

@@ -154,6 +154,24 @@ TEST(JsonWriterTest, EveryNodeKindStartsWithItsTag) {
   for (const auto& [node, expected] : cases) EXPECT_EQ(serialize(node), expected);
 }
 
+TEST(JsonWriterTest, EscapesAreFoundAtEveryPositionOfLongTexts) {
+  const std::pair<char, std::string> specials[] = {
+      {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\x01', "\\u0001"}, {'\x1f', "\\u001f"}};
+  for (const auto& [special, escaped] : specials) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string text(20, 'x');
+      text[at] = special;
+      text += "\xC3\xA9\x7F ~";
+      std::string expected = text;
+      expected.replace(at, 1, escaped);
+      EXPECT_EQ(serialize(Node{ParagraphNode{text, "p"}}),
+                "{\n  \"type\": \"paragraph\",\n  \"text\": \"" + expected +
+                    "\",\n  \"node_id\": \"p\"\n}")
+          << "special byte " << int(special) << " at " << at;
+    }
+  }
+}
+
 TEST(DocumentTest, CopyIsDeep) {
   const Document original = sample_document();
   Document copy = original;

@@ -31,6 +31,9 @@ TEST(UnicodeTest, Utf8Validation) {
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xFF", false},
       {"\x80", false},
+      {"sixteen ascii by\xC3\xA9tes after", true},
+      {"sixteen ascii by\xC3", false},
+      {"sixteen ascii bytes then \xED\xA0\x80", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
 }
