@@ -1,5 +1,8 @@
-// SIDECAR texts merged into a fixed BASE document, strictly and leniently.
-// The BASE tree must come out unchanged and every FINAL tree must serialise.
+// SIDECAR texts merged into a fixed BASE document, leniently and strictly.
+// Besides crashes it checks what the two modes promise each other: strict
+// mode never warns; it succeeds exactly when lenient mode succeeds without a
+// warning, and then both give the same FINAL tree. The BASE tree must come
+// out unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const scriblon::ast::Document& base = scriblon::fuzz::base_document();
   static const scriblon::ast::Document pristine = base;
-  for (const bool strict : {false, true}) {
-    std::ostringstream warnings;
-    const auto merged = scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, strict, warnings);
-    if (merged) (void)scriblon::ast::serialize(*merged);
-  }
+  std::ostringstream lenient_warnings;
+  const auto lenient = scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, false, lenient_warnings);
+  std::ostringstream strict_warnings;
+  const auto strict = scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, true, strict_warnings);
+
+  if (!strict_warnings.str().empty()) std::abort();
+  const bool lenient_clean = lenient && lenient_warnings.str().empty();
+  if (strict.has_value() != lenient_clean) std::abort();
+  // Compared as JSON: render hints may hold NaN, which never equals itself.
+  if (strict && scriblon::ast::serialize(*strict) != scriblon::ast::serialize(*lenient)) std::abort();
+  if (lenient) (void)scriblon::ast::serialize(*lenient);
   if (!(base == pristine)) std::abort();
   return 0;
 }
