@@ -24,6 +24,10 @@ bool is_sentence_punctuation(char c) {
   return c == '!' || c == ',' || c == '.' || c == ':' || c == ';' || c == '?';
 }
 
+bool is_ascii_token_end(unsigned char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r') || c == '"' || c == '\'' || c == '<' || c == '>';
+}
+
 bool is_token_end(char32_t c) {
   return support::is_white_space(c) || c == U'"' || c == U'\'' || c == U'<' || c == U'>';
 }
@@ -198,8 +202,43 @@ std::size_t code_point_length(std::string_view text, std::size_t pos) {
   return std::min(next, text.size()) - pos;
 }
 
-// One token: characters are written one by one until a scheme or a bare
-// domain starts; that link then takes the rest of the token.
+// A link needs a "." (bare domain) or a ":" (scheme); most words have
+// neither and are plain text.
+bool may_hold_link(std::string_view token) {
+  return std::ranges::any_of(token, [](char c) { return c == '.' || c == ':'; });
+}
+
+// Escaped text with every line feed written as a line break.
+void append_plain(std::string& out, std::string_view text) {
+  std::size_t line_start = 0;
+  for (std::size_t feed = text.find('\n'); feed != std::string_view::npos;
+       feed = text.find('\n', line_start)) {
+    append_escaped_html(out, text.substr(line_start, feed - line_start));
+    out += "<br/>\n";
+    line_start = feed + 1;
+  }
+  append_escaped_html(out, text.substr(line_start));
+}
+
+// The end of the token that starts at `pos`: the next token end or the end
+// of the text.
+std::size_t token_end_from(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      if (is_ascii_token_end(byte)) break;
+      ++pos;
+      continue;
+    }
+    std::size_t after = pos;
+    if (is_token_end(support::next_code_point(text, after))) break;
+    pos = std::min(after, text.size());
+  }
+  return pos;
+}
+
+// One token that may hold a link: characters are written one by one until a
+// scheme or a bare domain starts; that link then takes the rest of the token.
 void render_token(std::string& out, std::string_view token) {
   LinkFinder finder(token);
   std::size_t core_end = token.size();
@@ -226,29 +265,26 @@ void render_token(std::string& out, std::string_view token) {
 std::string render_inline_text(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
+  // Text without links is written in runs; only tokens that may hold a link
+  // go through the link scan.
+  std::size_t plain_start = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t next = pos;
-    const char32_t c = support::next_code_point(text, next);
-    next = std::min(next, text.size());
-    if (is_token_end(c)) {
-      if (c == U'\n') {
-        out += "<br/>\n";
-      } else {
-        append_escaped_html(out, text.substr(pos, next - pos));
-      }
-      pos = next;
+    if (is_token_end(support::next_code_point(text, next))) {
+      pos = std::min(next, text.size());
       continue;
     }
-    std::size_t token_end = next;
-    while (token_end < text.size()) {
-      std::size_t after = token_end;
-      if (is_token_end(support::next_code_point(text, after))) break;
-      token_end = std::min(after, text.size());
+    const std::size_t end = token_end_from(text, pos);
+    const std::string_view token = text.substr(pos, end - pos);
+    if (may_hold_link(token)) {
+      append_plain(out, text.substr(plain_start, pos - plain_start));
+      render_token(out, token);
+      plain_start = end;
     }
-    render_token(out, text.substr(pos, token_end - pos));
-    pos = token_end;
+    pos = end;
   }
+  append_plain(out, text.substr(plain_start));
   return out;
 }
 
