@@ -15,11 +15,13 @@ constexpr std::string_view kMetadataPrefix = "{metadata.";
 
 // One left-to-right pass: the search resumes behind each match, so inserted
 // values are never searched again by this pair.
-void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value) {
+void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value,
+                         std::string& spare) {
   if (placeholder.empty()) return;
   std::size_t match = text.find(placeholder);
   if (match == std::string::npos) return;
-  std::string out;
+  std::string& out = spare;
+  out.clear();
   out.reserve(text.size() + value.size());
   std::size_t copied = 0;
   while (match != std::string::npos) {
@@ -29,13 +31,11 @@ void replace_placeholder(std::string& text, std::string_view placeholder, std::s
     match = text.find(placeholder, copied);
   }
   out.append(text, copied);
-  text = std::move(out);
+  text.swap(out);
 }
 
 std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs) {
-  std::string text(template_text);
-  for (const PlaceholderPair& pair : pairs) replace_placeholder(text, pair.placeholder, pair.value);
-  return text;
+  return tpl(std::string(template_text), pairs);
 }
 
 std::string tpl(std::string_view template_text, std::initializer_list<PlaceholderPair> pairs) {

@@ -23,14 +23,20 @@ struct PlaceholderPair {
 std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs);
 std::string tpl(std::string_view template_text, std::initializer_list<PlaceholderPair> pairs);
 
-// One pair's pass over `text`, in place.
-void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value);
+// One pair's pass over `text`. The result is built in `spare`, which then
+// trades places with `text`: a caller that keeps `spare` across pairs reuses
+// its memory instead of allocating a new text per pair.
+void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value,
+                         std::string& spare);
 
 // The same filling for a text the caller hands over (an rvalue std::string):
 // it is filled in place instead of being copied first, which matters for a
 // whole page.
 std::string tpl(std::same_as<std::string> auto&& text, std::span<const PlaceholderPair> pairs) {
-  for (const PlaceholderPair& pair : pairs) replace_placeholder(text, pair.placeholder, pair.value);
+  std::string spare;
+  for (const PlaceholderPair& pair : pairs) {
+    replace_placeholder(text, pair.placeholder, pair.value, spare);
+  }
   return std::move(text);
 }
 
