@@ -73,7 +73,9 @@ void add_build_arguments(CLI::App& command, BuildArguments& arguments, const cha
                                                 "Optional BASE AST JSON output path");
   arguments.final_json_option = add_value_option(command, "--final-json", "FINAL_JSON", arguments.final_json,
                                                  "Optional FINAL AST JSON output path");
-  command.add_flag("--no-strict", arguments.no_strict, "Disable strict SIDECAR merge checks");
+  // Flags take no value: "--no-strict=false" is refused, not read as false.
+  command.add_flag("--no-strict", arguments.no_strict, "Disable strict SIDECAR merge checks")
+      ->disable_flag_override();
 }
 
 // The library keeps values as bytes; refuse what is not UTF-8 the way it
@@ -120,7 +122,7 @@ std::variant<Command, EarlyExit> parse_command_line(int argc, const char* const*
   InitCommand init_values;
   CLI::App& init = *app.add_subcommand("init", "Create a new sample Scriblon project from embedded assets");
   add_positional(init, "PATH", init_values.path, "Target directory to create");
-  init.add_flag("--force", init_values.force, "Overwrite existing files if needed");
+  init.add_flag("--force", init_values.force, "Overwrite existing files if needed")->disable_flag_override();
 
   std::string help_topic;
   CLI::App& help = *app.add_subcommand("help", "Print the help of the program or of the given subcommand");

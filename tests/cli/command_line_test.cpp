@@ -43,6 +43,8 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwoAndRunNothing) {
       {"parse", "in.scb", "-o", "out.json", "-V"},   // no version below the program
       {"parse", "in.scb", "-o", "out.json", "extra"},
       {"build", "in.scb", "--unknown", "-o", "out.json"},
+      {"build", "in.scb", "-o", "out.json", "--no-strict=false"},  // a flag takes no value
+      {"init", "out.json", "--force=false"},
       {"frobnicate"},
       {"help", "frobnicate"},
       {"init"},
