@@ -12,6 +12,7 @@
 #include "render/render_html.h"
 #include "render/render_profile.h"
 #include "support/file_io.h"
+#include "support/unicode.h"
 
 namespace scriblon::cli {
 namespace {
@@ -79,16 +80,8 @@ Result<void> run_pipeline(const BuildPlan& plan, render::RenderProfile profile, 
 
 // The profile text exactly as typed, untrimmed: "pdf" or "print" in any case.
 bool asks_for_polish(std::string_view profile_text) {
-  auto equals_ignoring_ascii_case = [&](std::string_view word) {
-    if (profile_text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      char c = profile_text[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != word[i]) return false;
-    }
-    return true;
-  };
-  return equals_ignoring_ascii_case("pdf") || equals_ignoring_ascii_case("print");
+  const std::string lowered = support::ascii_lower(profile_text);
+  return lowered == "pdf" || lowered == "print";
 }
 
 }  // namespace
