@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "cli/os_error.h"
-#include "support/file_io.h"
+#include "cli/output_file.h"
 
 namespace scriblon::cli {
 namespace {
@@ -38,7 +38,7 @@ support::Result<void> write_embedded_file(const EmbeddedFile& file, const std::f
   if (!name) return std::unexpected(std::move(name.error()));
   const std::filesystem::path output = target / *name;
   if (!force && something_exists_at(output)) return support::fail("file already exists: " + output.string());
-  if (auto written = support::write_file(output.string(), file.contents); !written) {
+  if (auto written = write_output_file(output, file.contents); !written) {
     return std::unexpected(std::move(written.error()).context("failed to write file: " + output.string()));
   }
   return {};
