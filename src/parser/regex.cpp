@@ -44,7 +44,6 @@ support::Result<Regex> Regex::compile(std::string_view pattern) {
     regex.jit_stack_.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
     if (regex.jit_stack_) {
       pcre2_jit_stack_assign(regex.match_context_.get(), nullptr, regex.jit_stack_.get());
-      regex.jit_ = true;
     }
   }
   return regex;
@@ -53,10 +52,11 @@ support::Result<Regex> Regex::compile(std::string_view pattern) {
 bool Regex::run(std::string_view subject) const {
   const auto* data = reinterpret_cast<PCRE2_SPTR>(subject.data());
   // Subjects are checked as UTF-8 once, by the caller.
-  const uint32_t options = PCRE2_NO_UTF_CHECK | (jit_ ? 0u : PCRE2_NO_JIT);
+  const bool jit = jit_stack_ != nullptr;
+  const uint32_t options = PCRE2_NO_UTF_CHECK | (jit ? 0u : PCRE2_NO_JIT);
   int rc = pcre2_match(code_.get(), data, subject.size(), 0, options, match_data_.get(),
                        match_context_.get());
-  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && jit_) {
+  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && jit) {
     // The JIT stack is bounded; the interpreter keeps its backtracking frames
     // on the heap and finishes what the JIT could not.
     rc = pcre2_match(code_.get(), data, subject.size(), 0, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT,

@@ -57,8 +57,8 @@ class Regex {
   std::unique_ptr<pcre2_code, CodeDeleter> code_;
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> match_data_;
   std::unique_ptr<pcre2_match_context, MatchContextDeleter> match_context_;
+  // Present exactly when matches go through the JIT.
   std::unique_ptr<pcre2_jit_stack, JitStackDeleter> jit_stack_;
-  bool jit_ = false;
 };
 
 }  // namespace scriblon::parser
