@@ -49,7 +49,7 @@ support::Result<Regex> Regex::compile(std::string_view pattern) {
   return regex;
 }
 
-bool Regex::run(std::string_view subject) const {
+bool Regex::matches(std::string_view subject) const {
   const auto* data = reinterpret_cast<PCRE2_SPTR>(subject.data());
   // Subjects are checked as UTF-8 once, by the caller.
   const bool jit = jit_stack_ != nullptr;
@@ -67,10 +67,8 @@ bool Regex::run(std::string_view subject) const {
   return rc >= 0;
 }
 
-bool Regex::matches(std::string_view subject) const { return run(subject); }
-
 std::optional<Captures> Regex::capture(std::string_view subject) const {
-  if (!run(subject)) return std::nullopt;
+  if (!matches(subject)) return std::nullopt;
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data_.get());
   const uint32_t pairs = pcre2_get_ovector_count(match_data_.get());
   std::vector<std::string_view> groups;

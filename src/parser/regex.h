@@ -32,6 +32,7 @@ class Regex {
  public:
   static support::Result<Regex> compile(std::string_view pattern);
 
+  // Leaves the groups of a match in match_data_ for capture().
   bool matches(std::string_view subject) const;
   // The groups of the first match, or nothing.
   std::optional<Captures> capture(std::string_view subject) const;
@@ -51,8 +52,6 @@ class Regex {
   };
 
   Regex() = default;
-  // Runs the match into match_data_; true on a match.
-  bool run(std::string_view subject) const;
 
   std::unique_ptr<pcre2_code, CodeDeleter> code_;
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> match_data_;
