@@ -1,5 +1,7 @@
 #include "parser/lists.h"
 
+#include <vector>
+
 #include "parser/line_error.h"
 #include "parser/node_ids.h"
 #include "parser/unsigned_integer.h"
@@ -10,6 +12,47 @@ namespace scriblon::parser {
 namespace {
 
 constexpr std::size_t kMaxIndentWidth = 4;
+
+// One line of a bullet block before nesting.
+struct FlatBulletItem {
+  std::string_view text;  // a view into the source
+  std::size_t level = 0;
+  std::size_t line = 0;  // 1-based
+};
+
+struct NestedItems {
+  std::vector<ast::ListItemNode> items;
+  std::size_t next = 0;  // the first flat item not taken
+};
+
+// The items of `level` from `first` on, each with its deeper items nested.
+// An item's id counts its position in the whole block.
+support::Result<NestedItems> build_nested_items(const std::vector<FlatBulletItem>& flat,
+                                                std::size_t level, std::size_t first,
+                                                std::string_view section_number,
+                                                std::size_t list_counter) {
+  const std::string item_counter = "b" + std::to_string(list_counter);
+  NestedItems result;
+  std::size_t i = first;
+  while (i < flat.size()) {
+    const FlatBulletItem& item = flat[i];
+    if (item.level < level) break;
+    if (item.level > level) return line_error(item.line, "Invalid nested bullet structure.");
+    ast::ListItemNode node;
+    node.node_id = mk_node_id("li", {section_number, item_counter, std::to_string(i)});
+    node.text = std::string(item.text);
+    ++i;
+    if (i < flat.size() && flat[i].level == level + 1) {
+      auto children = build_nested_items(flat, level + 1, i, section_number, list_counter);
+      if (!children) return std::unexpected(children.error());
+      node.children = std::move(children->items);
+      i = children->next;
+    }
+    result.items.push_back(std::move(node));
+  }
+  result.next = i;
+  return result;
+}
 
 }  // namespace
 
@@ -70,7 +113,7 @@ support::Result<ParsedList<ast::BulletListNode>> parse_bullet_list(const ListCon
     if (!flat.empty() && level > flat.back().level + 1) {
       return line_error(j + 1, "Nested bullet list level jump is not allowed.");
     }
-    flat.push_back({std::string(support::trim((*bullet)[2])), level, j + 1, flat.size()});
+    flat.push_back({support::trim((*bullet)[2]), level, j + 1});
   }
 
   auto nested =
@@ -80,33 +123,6 @@ support::Result<ParsedList<ast::BulletListNode>> parse_bullet_list(const ListCon
   list.items = std::move(nested->items);
   list.node_id = mk_node_id("bl", {context.section_number, std::to_string(context.list_counter)});
   return ParsedList<ast::BulletListNode>{std::move(list), j};
-}
-
-support::Result<NestedItems> build_nested_items(const std::vector<FlatBulletItem>& flat,
-                                                std::size_t level, std::size_t first,
-                                                std::string_view section_number,
-                                                std::size_t list_counter) {
-  const std::string item_counter = "b" + std::to_string(list_counter);
-  NestedItems result;
-  std::size_t i = first;
-  while (i < flat.size()) {
-    const FlatBulletItem& item = flat[i];
-    if (item.level < level) break;
-    if (item.level > level) return line_error(item.line, "Invalid nested bullet structure.");
-    ast::ListItemNode node;
-    node.node_id = mk_node_id("li", {section_number, item_counter, std::to_string(item.index)});
-    node.text = item.text;
-    ++i;
-    if (i < flat.size() && flat[i].level == level + 1) {
-      auto children = build_nested_items(flat, level + 1, i, section_number, list_counter);
-      if (!children) return std::unexpected(children.error());
-      node.children = std::move(children->items);
-      i = children->next;
-    }
-    result.items.push_back(std::move(node));
-  }
-  result.next = i;
-  return result;
 }
 
 }  // namespace scriblon::parser

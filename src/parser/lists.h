@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "ast/document.h"
 #include "parser/heading_rule.h"
@@ -36,24 +34,5 @@ support::Result<ParsedList<ast::OrderedListNode>> parse_ordered_list(const ListC
 // A bullet list from `start`, a line that matches the bullet pattern.
 support::Result<ParsedList<ast::BulletListNode>> parse_bullet_list(const ListContext& context,
                                                                    std::size_t start);
-
-// One line of a bullet block before nesting.
-struct FlatBulletItem {
-  std::string text;
-  std::size_t level = 0;
-  std::size_t line = 0;   // 1-based
-  std::size_t index = 0;  // position in the block
-};
-
-struct NestedItems {
-  std::vector<ast::ListItemNode> items;
-  std::size_t next = 0;  // the first flat item not taken
-};
-
-// The items of `level` from `first` on, each with its deeper items nested.
-support::Result<NestedItems> build_nested_items(const std::vector<FlatBulletItem>& flat,
-                                                std::size_t level, std::size_t first,
-                                                std::string_view section_number,
-                                                std::size_t list_counter);
 
 }  // namespace scriblon::parser
