@@ -18,7 +18,6 @@ enum class BlockKind : std::uint8_t { paragraph, list, note_admonition };
 // (An implicit treap whose nodes count their subtree's blocks of each kind.)
 class BlockSequence {
  public:
-  BlockSequence() = default;
   explicit BlockSequence(std::vector<ast::Node> nodes);
 
   std::size_t size() const { return size_of(root_); }

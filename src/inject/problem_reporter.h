@@ -14,8 +14,6 @@ class ProblemReporter {
  public:
   ProblemReporter(bool strict, std::ostream& warnings) : strict_(strict), warnings_(warnings) {}
 
-  bool strict() const { return strict_; }
-
   // Strict: fails with `message`. Lenient: writes "WARN: {message}{suffix}"
   // and a line feed, and succeeds.
   support::Result<void> report(const std::string& message, std::string_view warning_suffix = {}) const;
