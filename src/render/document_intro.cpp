@@ -16,7 +16,7 @@ std::string render_document_intro(const ast::Document& document) {
   }
   if (document.description) {
     out += "<p class=\"scb-paragraph\">";
-    out += with_html_line_breaks(escape_html(*document.description));
+    append_escaped_html_with_line_breaks(out, *document.description);
     out += "</p>";
   }
   if (!document.metadata.empty()) {

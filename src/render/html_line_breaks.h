@@ -5,7 +5,10 @@
 
 namespace scriblon::render {
 
-// `text` with every line feed replaced by "<br/>\n"; nothing else changes.
-std::string with_html_line_breaks(std::string_view text);
+// Appends `text` escaped, with every line feed written as "<br/>\n".
+void append_escaped_html_with_line_breaks(std::string& out, std::string_view text);
+
+// The same, as a new text.
+std::string escaped_html_with_line_breaks(std::string_view text);
 
 }  // namespace scriblon::render

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "render/escape_html.h"
+#include "render/html_line_breaks.h"
 #include "support/unicode.h"
 
 namespace scriblon::render {
@@ -208,18 +209,6 @@ bool may_hold_link(std::string_view token) {
   return std::ranges::any_of(token, [](char c) { return c == '.' || c == ':'; });
 }
 
-// Escaped text with every line feed written as a line break.
-void append_plain(std::string& out, std::string_view text) {
-  std::size_t line_start = 0;
-  for (std::size_t feed = text.find('\n'); feed != std::string_view::npos;
-       feed = text.find('\n', line_start)) {
-    append_escaped_html(out, text.substr(line_start, feed - line_start));
-    out += "<br/>\n";
-    line_start = feed + 1;
-  }
-  append_escaped_html(out, text.substr(line_start));
-}
-
 // The end of the token that starts at `pos`: the next token end or the end
 // of the text.
 std::size_t token_end_from(std::string_view text, std::size_t pos) {
@@ -278,13 +267,13 @@ std::string render_inline_text(std::string_view text) {
     const std::size_t end = token_end_from(text, pos);
     const std::string_view token = text.substr(pos, end - pos);
     if (may_hold_link(token)) {
-      append_plain(out, text.substr(plain_start, pos - plain_start));
+      append_escaped_html_with_line_breaks(out, text.substr(plain_start, pos - plain_start));
       render_token(out, token);
       plain_start = end;
     }
     pos = end;
   }
-  append_plain(out, text.substr(plain_start));
+  append_escaped_html_with_line_breaks(out, text.substr(plain_start));
   return out;
 }
 

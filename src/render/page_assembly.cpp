@@ -110,11 +110,12 @@ std::string print_style(const ast::Document& document, const SidecarRenderHints&
   return style;
 }
 
-// A cover text: the setting, or the metadata placeholder standing in for it.
+// A cover text, not escaped: the setting, or the metadata placeholder
+// standing in for it.
 std::string cover_text(const std::string& setting, std::string_view fallback_placeholder,
                        const ast::Document& document, const SidecarRenderHints& settings) {
-  return escape_html(resolve_placeholder(setting.empty() ? fallback_placeholder : setting,
-                                         document, settings));
+  return resolve_placeholder(setting.empty() ? fallback_placeholder : setting, document,
+                             settings);
 }
 
 std::string cover_image(const std::string& setting, std::string_view default_path,
@@ -128,13 +129,15 @@ std::string render_print_cover(const ast::Document& document, const Templates& t
   return tpl(
       templates.cover,
       {
-          {"{TITLE}", cover_text(settings.cover_title, "{metadata.title}", document, settings)},
-          {"{SUBTITLE}",
-           cover_text(settings.cover_subtitle, "{metadata.subtitle}", document, settings)},
+          {"{TITLE}",
+           escape_html(cover_text(settings.cover_title, "{metadata.title}", document, settings))},
+          {"{SUBTITLE}", escape_html(cover_text(settings.cover_subtitle, "{metadata.subtitle}",
+                                                document, settings))},
           {"{DESCRIPTION}",
-           with_html_line_breaks(cover_text(settings.cover_description, "{metadata.description}",
-                                            document, settings))},
-          {"{DATE}", cover_text(settings.cover_date, "{metadata.date}", document, settings)},
+           escaped_html_with_line_breaks(cover_text(
+               settings.cover_description, "{metadata.description}", document, settings))},
+          {"{DATE}",
+           escape_html(cover_text(settings.cover_date, "{metadata.date}", document, settings))},
           {"{COVER_PRODUCT_SRC}",
            cover_image(settings.cover_product_image, default_product_image, resolver)},
           {"{COVER_BG_SRC}",
