@@ -63,8 +63,9 @@ support::Result<ParsedList<ast::OrderedListNode>> parse_ordered_list(const ListC
   ast::OrderedListNode list;
   std::uint64_t expected = 1;
   std::size_t j = start;
+  // No heading can interrupt a list: a heading follows a blank line.
   for (; j < context.lines.size(); ++j) {
-    if (context.lines.is_blank(j) || context.headings.is_heading_line(j)) break;
+    if (context.lines.is_blank(j)) break;
     const std::string_view line = context.lines[j];
     if (starts_with_space(line)) {
       return line_error(j + 1, "Ordered list items must start at column 0.");
@@ -90,14 +91,13 @@ support::Result<ParsedList<ast::OrderedListNode>> parse_ordered_list(const ListC
 
 support::Result<ParsedList<ast::BulletListNode>> parse_bullet_list(const ListContext& context,
                                                                    std::size_t start) {
-  // The block ends at the first line that is blank, a heading, an ordered
-  // item or no bullet; every line of it is checked before nesting.
+  // The block ends at the first line that is no bullet (blank lines and
+  // ordered items never are, and a heading follows a blank line); every line
+  // of it is checked before nesting.
   std::vector<FlatBulletItem> flat;
   std::size_t j = start;
   for (; j < context.lines.size(); ++j) {
-    if (context.lines.is_blank(j) || context.headings.is_heading_line(j)) break;
     const std::string_view line = context.lines[j];
-    if (context.patterns.ordered_item.matches(line)) break;
     const auto bullet = context.patterns.bullet.capture(line);
     if (!bullet) break;
     // Bytes, not characters: a two-byte space character counts as two.

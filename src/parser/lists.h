@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "ast/document.h"
-#include "parser/heading_rule.h"
 #include "parser/line_patterns.h"
 #include "parser/source_lines.h"
 #include "support/error_chain.h"
@@ -15,7 +14,6 @@ namespace scriblon::parser {
 // list counter before this list.
 struct ListContext {
   const SourceLines& lines;
-  const HeadingRule& headings;
   const LinePatterns& patterns;
   std::string_view section_number;
   std::size_t list_counter;

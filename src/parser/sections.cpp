@@ -81,7 +81,7 @@ class SectionScanner {
       }
       if (headings_.is_heading_line(j)) break;
       const std::string_view line = lines_[j];
-      const ListContext list_context{lines_, headings_, patterns_, number, list_counter};
+      const ListContext list_context{lines_, patterns_, number, list_counter};
       if (patterns_.ordered_item.matches(line)) {
         auto list = parse_ordered_list(list_context, j);
         if (!list) return std::unexpected(list.error());
