@@ -1,5 +1,6 @@
 #include "inject/placement.h"
 
+#include <optional>
 #include <string>
 
 namespace scriblon::inject {
@@ -11,13 +12,16 @@ void append(EditableSection& section, ast::Node node) {
   section.blocks().insert(section.blocks().size(), std::move(node));
 }
 
-}  // namespace
+std::optional<std::size_t> just_after(std::optional<std::size_t> position) {
+  return position ? std::optional(*position + 1) : std::nullopt;
+}
 
-support::Result<void> insert_after_matched(EditableSection& section, ast::Node node,
-                                           std::optional<std::size_t> match, const ProblemReporter& reporter,
-                                           std::string_view label, std::size_t n) {
-  if (match) {
-    section.blocks().insert(*match + 1, std::move(node));
+// Inserts at `position`; without one, `label` and `n` name the missing target.
+support::Result<void> insert_at_match(EditableSection& section, ast::Node node,
+                                      std::optional<std::size_t> position, const ProblemReporter& reporter,
+                                      std::string_view label, std::size_t n) {
+  if (position) {
+    section.blocks().insert(*position, std::move(node));
     return {};
   }
   const std::string message =
@@ -26,6 +30,8 @@ support::Result<void> insert_after_matched(EditableSection& section, ast::Node n
   append(section, std::move(node));
   return {};
 }
+
+}  // namespace
 
 support::Result<void> insert_after_block(EditableSection& section, ast::Node node, std::size_t n,
                                          const ProblemReporter& reporter) {
@@ -51,26 +57,24 @@ support::Result<void> insert_node(EditableSection& section, ast::Node node, cons
   if (target.after_block) return insert_after_block(section, std::move(node), *target.after_block, reporter);
   if (target.before_paragraph) {
     const std::size_t n = *target.before_paragraph;
-    if (const auto position = blocks.nth_position(BlockKind::paragraph, n)) {
-      section.blocks().insert(*position, std::move(node));
-      return {};
-    }
-    return insert_after_matched(section, std::move(node), std::nullopt, reporter, "paragraph", n);
+    return insert_at_match(section, std::move(node), blocks.nth_position(BlockKind::paragraph, n), reporter,
+                           "paragraph", n);
   }
   if (target.after_paragraph) {
     const std::size_t n = *target.after_paragraph;
-    return insert_after_matched(section, std::move(node), blocks.nth_position(BlockKind::paragraph, n),
-                                reporter, "paragraph", n);
+    return insert_at_match(section, std::move(node), just_after(blocks.nth_position(BlockKind::paragraph, n)),
+                           reporter, "paragraph", n);
   }
   if (target.after_list) {
     const std::size_t n = *target.after_list;
-    return insert_after_matched(section, std::move(node), blocks.nth_position(BlockKind::list, n), reporter,
-                                "list", n);
+    return insert_at_match(section, std::move(node), just_after(blocks.nth_position(BlockKind::list, n)),
+                           reporter, "list", n);
   }
   if (target.after_note) {
     const std::size_t n = *target.after_note;
-    return insert_after_matched(section, std::move(node), blocks.nth_position(BlockKind::note_admonition, n),
-                                reporter, "note admonition", n);
+    return insert_at_match(section, std::move(node),
+                           just_after(blocks.nth_position(BlockKind::note_admonition, n)), reporter,
+                           "note admonition", n);
   }
   append(section, std::move(node));
   return {};

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string_view>
 
 #include "ast/document.h"
 #include "inject/editable_section.h"
@@ -24,10 +22,5 @@ support::Result<void> insert_node(EditableSection& section, ast::Node node, cons
 // Inserts after the child at position n, of any kind.
 support::Result<void> insert_after_block(EditableSection& section, ast::Node node, std::size_t n,
                                          const ProblemReporter& reporter);
-
-// Inserts after position `match`; `label` and `n` name a missing target.
-support::Result<void> insert_after_matched(EditableSection& section, ast::Node node,
-                                           std::optional<std::size_t> match, const ProblemReporter& reporter,
-                                           std::string_view label, std::size_t n);
 
 }  // namespace scriblon::inject
