@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "render/assets.h"
-#include "render/asset_resolver.h"
 #include "render/component_switches.h"
 #include "render/escape_html.h"
 #include "render/inline_text.h"
@@ -31,19 +30,21 @@ std::optional<FirstLineSplit> split_first_line(std::string_view text) {
   return FirstLineSplit{text.substr(0, line_feed), text.substr(line_feed + 1)};
 }
 
-void append_list_item(std::string& out, const ast::ListItemNode& item, bool strong_first_line) {
-  out += "<li>";
-  if (const auto split = split_first_line(item.text)) {
-    if (strong_first_line) out += "<strong>";
-    out += render_inline_text(split->first);
-    if (strong_first_line) out += "</strong>";
+// The text's first line, in bold when asked, then its other lines.
+void append_text_with_first_line(std::string& out, std::string_view text, bool strong_first_line) {
+  const auto split = split_first_line(text);
+  if (strong_first_line) out += "<strong>";
+  out += render_inline_text(split ? split->first : text);
+  if (strong_first_line) out += "</strong>";
+  if (split) {
     out += "<br/>\n";
     out += render_inline_text(split->rest);
-  } else {
-    if (strong_first_line) out += "<strong>";
-    out += render_inline_text(item.text);
-    if (strong_first_line) out += "</strong>";
   }
+}
+
+void append_list_item(std::string& out, const ast::ListItemNode& item, bool strong_first_line) {
+  out += "<li>";
+  append_text_with_first_line(out, item.text, strong_first_line);
   if (!item.children.empty()) {
     out += "\n<ul class=\"scb-list scb-bullet-list\">\n";
     for (const auto& child : item.children) append_list_item(out, child, false);
@@ -172,14 +173,8 @@ std::string render_node(const ast::Node& node, const Templates& templates,
 
 std::string render_paragraph(const ast::ParagraphNode& paragraph, const Templates& templates) {
   std::string body;
-  if (const auto split = split_first_line(paragraph.text)) {
-    body = "<strong>";
-    body += render_inline_text(split->first);
-    body += "</strong><br/>\n";
-    body += render_inline_text(split->rest);
-  } else {
-    body = render_inline_text(paragraph.text);
-  }
+  const bool multi_line = paragraph.text.find('\n') != std::string::npos;
+  append_text_with_first_line(body, paragraph.text, multi_line);
   return tpl(templates.paragraph, {{"{TEXT}", body}});
 }
 
