@@ -10,10 +10,7 @@ ParagraphLines consume_paragraph_lines(const SourceLines& lines, std::size_t end
     if (lines.is_blank(k)) break;
     if (stops != nullptr) {
       const std::string_view line = lines[k];
-      if (stops->headings.is_heading_line(k) || stops->bullet.matches(line) ||
-          stops->ordered_item.matches(line)) {
-        break;
-      }
+      if (stops->bullet.matches(line) || stops->ordered_item.matches(line)) break;
     }
     result.lines.push_back(lines[k]);
   }

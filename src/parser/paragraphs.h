@@ -4,15 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "parser/heading_rule.h"
 #include "parser/regex.h"
 #include "parser/source_lines.h"
 
 namespace scriblon::parser {
 
-// What ends a paragraph inside a section besides a blank line.
+// What ends a paragraph inside a section besides a blank line. No heading
+// can: a heading follows a blank line.
 struct ParagraphStops {
-  const HeadingRule& headings;
   const Regex& bullet;
   const Regex& ordered_item;
 };

@@ -101,7 +101,7 @@ class SectionScanner {
       if (starts_with_space(line)) {
         return line_error(j + 1, "Paragraphs must not start with whitespace.");
       }
-      const ParagraphStops stops{headings_, patterns_.bullet, patterns_.ordered_item};
+      const ParagraphStops stops{patterns_.bullet, patterns_.ordered_item};
       const ParagraphLines paragraph = consume_paragraph_lines(lines_, lines_.size(), j, &stops);
       ast::ParagraphNode node;
       node.text = std::string(support::trim(join_lines(paragraph.lines)));
