@@ -10,8 +10,6 @@ std::string_view without_trailing_dots(std::string_view number) {
   return number;
 }
 
-}  // namespace
-
 ast::SectionNode* find_section_mut(std::vector<ast::Node>& nodes, std::string_view number) {
   const std::string_view wanted = without_trailing_dots(number);
   // Explicit stack of (list, next position): nesting depth never reaches the call stack.
@@ -29,6 +27,8 @@ ast::SectionNode* find_section_mut(std::vector<ast::Node>& nodes, std::string_vi
   }
   return nullptr;
 }
+
+}  // namespace
 
 SectionIndex::SectionIndex(std::vector<ast::Node>& top_level) : top_level_(top_level) {
   for (ast::Node& node : top_level) {

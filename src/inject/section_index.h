@@ -8,13 +8,11 @@
 
 namespace scriblon::inject {
 
-// The first section in pre-order (descending into sections only) whose number
-// equals `number`, both with their trailing "." removed; nullptr if none.
-ast::SectionNode* find_section_mut(std::vector<ast::Node>& nodes, std::string_view number);
-
-// find_section_mut over a document's sections without a scan per lookup.
-// Stays valid while only sections' children change: edits never add sections
-// and never touch the top-level list.
+// Finds the first section in pre-order (descending into sections only) whose
+// number equals the one asked for, both with their trailing "." removed.
+// Without nested sections a lookup scans nothing. Stays valid while only
+// sections' children change: edits never add sections and never touch the
+// top-level list.
 class SectionIndex {
  public:
   explicit SectionIndex(std::vector<ast::Node>& top_level);
