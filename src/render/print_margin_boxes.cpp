@@ -1,7 +1,6 @@
 #include "render/print_margin_boxes.h"
 
 #include <array>
-#include <vector>
 
 #include "render/placeholders.h"
 #include "support/unicode.h"
@@ -43,8 +42,14 @@ std::string_view or_default(const std::string& setting, std::string_view fallbac
   return setting.empty() ? fallback : std::string_view(setting);
 }
 
-void append_quoted(std::vector<std::string>& parts, std::string_view text) {
-  parts.push_back("\"" + css_string_escape(text) + "\"");
+// Parts of a content value are separated by single spaces.
+void append_part(std::string& out, std::string_view part) {
+  if (!out.empty()) out += ' ';
+  out += part;
+}
+
+void append_quoted(std::string& out, std::string_view text) {
+  append_part(out, "\"" + css_string_escape(text) + "\"");
 }
 
 }  // namespace
@@ -88,7 +93,7 @@ std::string render_pdf_margin_boxes_css(const ast::Document& document,
 std::string css_content_expr(std::string_view text) {
   if (support::trim(text).empty()) return "none";
 
-  std::vector<std::string> parts;
+  std::string out;
   // Each token's next occurrence is searched again only once the scan has
   // passed it, so many tokens cost one pass over the text.
   std::size_t next_page = text.find(kPageToken);
@@ -103,19 +108,13 @@ std::string css_content_expr(std::string_view text) {
     }
     const std::size_t token = std::min(next_page, next_pages);
     if (token == std::string_view::npos) {
-      append_quoted(parts, text.substr(pos));
+      append_quoted(out, text.substr(pos));
       break;
     }
-    if (token > pos) append_quoted(parts, text.substr(pos, token - pos));
+    if (token > pos) append_quoted(out, text.substr(pos, token - pos));
     const bool pages = token == next_pages;
-    parts.emplace_back(pages ? "counter(pages)" : "counter(page)");
+    append_part(out, pages ? "counter(pages)" : "counter(page)");
     pos = token + (pages ? kPagesToken.size() : kPageToken.size());
-  }
-
-  std::string out;
-  for (const std::string& part : parts) {
-    if (!out.empty()) out += ' ';
-    out += part;
   }
   return out;
 }
