@@ -60,12 +60,10 @@ double parse_float(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view body = without_sign(text);
   double value = 0;
-  const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (error == std::errc::result_out_of_range) {
+  if (std::from_chars(body.data(), body.data() + body.size(), value).ec == std::errc::result_out_of_range) {
     // Too large becomes infinite, too small becomes zero or subnormal.
     value = std::strtod(std::string(body).c_str(), nullptr);
   }
-  (void)end;
   return negative ? -value : value;
 }
 
@@ -281,7 +279,7 @@ class TreeBuilder {
           break;
         case YAML_SCALAR_EVENT: {
           YamlValue value = scalar(e);
-          if (auto added = add(std::move(value), anchor_of(e.data.scalar.anchor)); !added) {
+          if (auto added = add(std::move(value), text_of(e.data.scalar.anchor)); !added) {
             return std::unexpected(added.error());
           }
           break;
@@ -298,7 +296,7 @@ class TreeBuilder {
           frame.value.style = ScalarStyle::quoted;
           frame.value.height = 1;
           frame.value.tag = text_of(is_sequence ? e.data.sequence_start.tag : e.data.mapping_start.tag);
-          frame.anchor = anchor_of(is_sequence ? e.data.sequence_start.anchor : e.data.mapping_start.anchor);
+          frame.anchor = text_of(is_sequence ? e.data.sequence_start.anchor : e.data.mapping_start.anchor);
           set_position(frame.value, mark);
           stack_.push_back(std::move(frame));
           break;
@@ -335,7 +333,6 @@ class TreeBuilder {
   static std::string text_of(const yaml_char_t* text) {
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
   }
-  static std::string anchor_of(const yaml_char_t* anchor) { return text_of(anchor); }
 
   static void set_position(YamlValue& value, const yaml_mark_t& mark) {
     value.line = mark.line + 1;
@@ -366,7 +363,7 @@ class TreeBuilder {
   }
 
   support::Result<YamlValue> alias(const yaml_event_t& e, const yaml_mark_t& mark) {
-    const std::string name = anchor_of(e.data.alias.anchor);
+    const std::string name = text_of(e.data.alias.anchor);
     const auto found = anchors_.find(name);
     if (found == anchors_.end()) return support::fail("unknown anchor" + at_mark(mark));
     const YamlValue& anchored = found->second;
