@@ -18,17 +18,18 @@ std::string sanitize_id(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char32_t c = support::next_code_point(text, pos);
+    char kept;
     if (c >= U'A' && c <= U'Z') {
-      if (pending_hyphen && !out.empty()) out += '-';
-      pending_hyphen = false;
-      out += static_cast<char>(c - U'A' + U'a');
+      kept = static_cast<char>(c - U'A' + U'a');
     } else if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'_') {
-      if (pending_hyphen && !out.empty()) out += '-';
-      pending_hyphen = false;
-      out += static_cast<char>(c);
-    } else if (c == U'-' || c == U'.' || support::is_white_space(c)) {
-      pending_hyphen = true;
+      kept = static_cast<char>(c);
+    } else {
+      if (c == U'-' || c == U'.' || support::is_white_space(c)) pending_hyphen = true;
+      continue;
     }
+    if (pending_hyphen && !out.empty()) out += '-';
+    pending_hyphen = false;
+    out += kept;
   }
   return out;
 }
