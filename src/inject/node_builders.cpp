@@ -1,6 +1,7 @@
 #include "inject/node_builders.h"
 
 #include "inject/admonition_types.h"
+#include "inject/injected_admonition.h"
 #include "inject/injected_ids.h"
 #include "inject/inline_table.h"
 #include "inject/placement.h"
@@ -15,12 +16,9 @@ support::Result<void> build_admonition(EditableSection& section, const Injection
   if (const auto range = entry.target.range_pair()) {
     return wrap_block_range_as_admonition(section, entry, index, range->first, range->second, reporter);
   }
-  ast::AdmonitionNode admonition;
+  ast::AdmonitionNode admonition = injected_admonition(entry, index);
   if (entry.text)
     admonition.children.emplace_back(ast::ParagraphNode{*entry.text, admonition_text_id(index)});
-  admonition.level = entry.level ? *entry.level : default_admonition_level(entry.type);
-  admonition.render_hints = merge_extra_hints(entry.render_hints, "title", entry.title);
-  admonition.node_id = injected_node_id(entry, index);
   // after_block outranks prepend for new admonitions only.
   if (entry.target.after_block) {
     return insert_after_block(section, std::move(admonition), *entry.target.after_block, reporter);

@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "inject/admonition_types.h"
-#include "inject/injected_ids.h"
-#include "inject/render_hints.h"
+#include "inject/injected_admonition.h"
 
 namespace scriblon::inject {
 namespace {
@@ -49,8 +47,7 @@ support::Result<void> wrap_block_range_as_admonition(EditableSection& section, c
                            std::to_string(count));
   }
 
-  ast::AdmonitionNode admonition;
-  admonition.level = entry.level ? *entry.level : default_admonition_level(entry.type);
+  ast::AdmonitionNode admonition = injected_admonition(entry, index);
   admonition.children = blocks.extract(start, end);
   // An error ends the whole merge, so the extracted blocks need no putting back.
   if (admonition_depth(admonition.children) >= kMaxAdmonitionNesting) {
@@ -58,8 +55,6 @@ support::Result<void> wrap_block_range_as_admonition(EditableSection& section, c
                          "] of section '" + section.number() + "' would nest admonitions more than " +
                          std::to_string(kMaxAdmonitionNesting) + " levels deep");
   }
-  admonition.render_hints = merge_extra_hints(entry.render_hints, "title", entry.title);
-  admonition.node_id = injected_node_id(entry, index);
   blocks.insert(start, std::move(admonition));
   return {};
 }
