@@ -32,8 +32,8 @@ support::Result<InlineTable> parse_inline_table(std::string_view text) {
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A CR before the line feed is white space, trimmed off with the last cell.
+    const std::string_view line = text.substr(start, end - start);
     if (!support::trim(line).empty()) {
       if (has_header) {
         table.body.push_back(split_table_row(line));
