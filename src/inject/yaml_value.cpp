@@ -67,6 +67,9 @@ double parse_float(std::string_view text) {
   return negative ? -value : value;
 }
 
+// Not support::parse_unsigned_decimal: the core schema also reads octal and
+// hexadecimal digits and signed values down to the int64 minimum, all through
+// one from_chars call.
 template <typename Int>
 std::optional<Int> parse_integer(std::string_view digits, int base) {
   Int value = 0;
