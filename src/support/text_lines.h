@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <iterator>
 #include <string_view>
 
@@ -12,15 +11,11 @@ namespace scriblon::support {
 // one empty line. Nothing is copied or allocated.
 class TextLines {
  public:
+  // Enough of an iterator for a range-based for loop.
   class Iterator {
    public:
-    using value_type = std::string_view;
-    using difference_type = std::ptrdiff_t;
-
-    Iterator() = default;
     std::string_view operator*() const { return line_; }
     Iterator& operator++();
-    void operator++(int) { ++*this; }
     bool operator==(std::default_sentinel_t) const { return done_; }
 
    private:
