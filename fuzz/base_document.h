@@ -44,7 +44,7 @@ inline constexpr std::string_view kBaseText =
     "3. Empty\n";
 
 inline const ast::Document& base_document() {
-  static const ast::Document document = [] {
+  static const ast::Document kDocument = [] {
     auto parsed = parser::parse_text(kBaseText);
     if (!parsed) {
       std::cerr << "fuzz base document does not parse: " << parsed.error().report() << "\n";
@@ -52,7 +52,7 @@ inline const ast::Document& base_document() {
     }
     return *std::move(parsed);
   }();
-  return document;
+  return kDocument;
 }
 
 }  // namespace scriblon::fuzz

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!scriblon::support::is_valid_utf8(sidecar)) return -1;
 
   const scriblon::ast::Document& base = scriblon::fuzz::base_document();
-  static const scriblon::ast::Document pristine = base;
+  static const scriblon::ast::Document kPristine = base;
   std::ostringstream lenient_warnings;
   const auto lenient = scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, false, lenient_warnings);
   std::ostringstream strict_warnings;
@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Compared as JSON: render hints may hold NaN, which never equals itself.
   if (strict && scriblon::ast::serialize(*strict) != scriblon::ast::serialize(*lenient)) std::abort();
   if (lenient) (void)scriblon::ast::serialize(*lenient);
-  if (!(base == pristine)) std::abort();
+  if (!(base == kPristine)) std::abort();
   return 0;
 }

@@ -29,7 +29,7 @@ BlockSequence::BlockSequence(std::vector<ast::Node> nodes) {
   std::vector<std::size_t> right_spine;
   for (ast::Node& node : nodes) {
     const std::size_t item = add_item(std::move(node));
-    std::size_t last_popped = none;
+    std::size_t last_popped = kNone;
     while (!right_spine.empty() && items_[right_spine.back()].priority < items_[item].priority) {
       last_popped = right_spine.back();
       right_spine.pop_back();
@@ -38,12 +38,12 @@ BlockSequence::BlockSequence(std::vector<ast::Node> nodes) {
     if (!right_spine.empty()) items_[right_spine.back()].right = item;
     right_spine.push_back(item);
   }
-  root_ = right_spine.empty() ? none : right_spine.front();
+  root_ = right_spine.empty() ? kNone : right_spine.front();
   std::vector<std::pair<std::size_t, bool>> pending{{root_, false}};
   while (!pending.empty()) {
     const auto [item, children_done] = pending.back();
     pending.pop_back();
-    if (item == none) continue;
+    if (item == kNone) continue;
     if (children_done) {
       update(item);
       continue;
@@ -55,7 +55,7 @@ BlockSequence::BlockSequence(std::vector<ast::Node> nodes) {
 }
 
 std::size_t BlockSequence::count_of(std::size_t item, BlockKind kind) const {
-  return item == none ? 0 : items_[item].counts[static_cast<std::size_t>(kind)];
+  return item == kNone ? 0 : items_[item].counts[static_cast<std::size_t>(kind)];
 }
 
 std::size_t BlockSequence::add_item(ast::Node node) {
@@ -67,7 +67,7 @@ std::size_t BlockSequence::add_item(ast::Node node) {
   item.kinds = kinds_of(node);
   item.node = std::move(node);
   item.priority = random_state_;
-  for (std::size_t k = 0; k < kind_count; ++k) item.counts[k] = (item.kinds >> k) & 1u;
+  for (std::size_t k = 0; k < kKindCount; ++k) item.counts[k] = (item.kinds >> k) & 1u;
   items_.push_back(std::move(item));
   return items_.size() - 1;
 }
@@ -75,15 +75,15 @@ std::size_t BlockSequence::add_item(ast::Node node) {
 void BlockSequence::update(std::size_t item) {
   Item& it = items_[item];
   it.size = 1 + size_of(it.left) + size_of(it.right);
-  for (std::size_t k = 0; k < kind_count; ++k) {
+  for (std::size_t k = 0; k < kKindCount; ++k) {
     const auto kind = static_cast<BlockKind>(k);
     it.counts[k] = ((it.kinds >> k) & 1u) + count_of(it.left, kind) + count_of(it.right, kind);
   }
 }
 
 void BlockSequence::split(std::size_t item, std::size_t count, std::size_t& first, std::size_t& rest) {
-  if (item == none) {
-    first = rest = none;
+  if (item == kNone) {
+    first = rest = kNone;
     return;
   }
   const std::size_t left_size = size_of(items_[item].left);
@@ -98,8 +98,8 @@ void BlockSequence::split(std::size_t item, std::size_t count, std::size_t& firs
 }
 
 std::size_t BlockSequence::join(std::size_t first, std::size_t rest) {
-  if (first == none) return rest;
-  if (rest == none) return first;
+  if (first == kNone) return rest;
+  if (rest == kNone) return first;
   if (items_[first].priority > items_[rest].priority) {
     items_[first].right = join(items_[first].right, rest);
     update(first);
@@ -112,8 +112,8 @@ std::size_t BlockSequence::join(std::size_t first, std::size_t rest) {
 
 void BlockSequence::collect(std::size_t item, std::vector<ast::Node>& out) {
   std::vector<std::size_t> path;
-  while (item != none || !path.empty()) {
-    while (item != none) {
+  while (item != kNone || !path.empty()) {
+    while (item != kNone) {
       path.push_back(item);
       item = items_[item].left;
     }
@@ -126,8 +126,8 @@ void BlockSequence::collect(std::size_t item, std::vector<ast::Node>& out) {
 
 void BlockSequence::insert(std::size_t position, ast::Node node) {
   const std::size_t item = add_item(std::move(node));
-  std::size_t before = none;
-  std::size_t after = none;
+  std::size_t before = kNone;
+  std::size_t after = kNone;
   split(root_, position, before, after);
   root_ = join(join(before, item), after);
 }
@@ -135,7 +135,7 @@ void BlockSequence::insert(std::size_t position, ast::Node node) {
 std::optional<std::size_t> BlockSequence::nth_position(BlockKind kind, std::size_t n) const {
   std::size_t item = root_;
   std::size_t position = 0;
-  while (item != none) {
+  while (item != kNone) {
     const Item& it = items_[item];
     const std::size_t in_left = count_of(it.left, kind);
     if (n < in_left) {
@@ -155,9 +155,9 @@ std::optional<std::size_t> BlockSequence::nth_position(BlockKind kind, std::size
 }
 
 std::vector<ast::Node> BlockSequence::extract(std::size_t first, std::size_t last) {
-  std::size_t before = none;
-  std::size_t range = none;
-  std::size_t after = none;
+  std::size_t before = kNone;
+  std::size_t range = kNone;
+  std::size_t after = kNone;
   split(root_, first, before, range);
   split(range, last - first + 1, range, after);
   std::vector<ast::Node> removed;
@@ -172,7 +172,7 @@ std::vector<ast::Node> BlockSequence::release() {
   nodes.reserve(size());
   collect(root_, nodes);
   items_.clear();
-  root_ = none;
+  root_ = kNone;
   return nodes;
 }
 

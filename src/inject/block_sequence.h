@@ -30,20 +30,20 @@ class BlockSequence {
   std::vector<ast::Node> release();
 
  private:
-  static constexpr std::size_t none = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kind_count = 3;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kKindCount = 3;
 
   struct Item {
     ast::Node node;
     std::uint64_t priority = 0;
     std::uint8_t kinds = 0;  // one bit per BlockKind
     std::size_t size = 1;
-    std::size_t counts[kind_count] = {};
-    std::size_t left = none;
-    std::size_t right = none;
+    std::size_t counts[kKindCount] = {};
+    std::size_t left = kNone;
+    std::size_t right = kNone;
   };
 
-  std::size_t size_of(std::size_t item) const { return item == none ? 0 : items_[item].size; }
+  std::size_t size_of(std::size_t item) const { return item == kNone ? 0 : items_[item].size; }
   std::size_t count_of(std::size_t item, BlockKind kind) const;
   std::size_t add_item(ast::Node node);
   void update(std::size_t item);
@@ -52,7 +52,7 @@ class BlockSequence {
   void collect(std::size_t item, std::vector<ast::Node>& out);
 
   std::vector<Item> items_;
-  std::size_t root_ = none;
+  std::size_t root_ = kNone;
   std::uint64_t random_state_ = 0x9E3779B97F4A7C15ull;
 };
 

@@ -1,48 +1,33 @@
 #include "inject/inline_table.h"
 
+#include "support/table_row.h"
+#include "support/text_lines.h"
 #include "support/unicode.h"
 
 namespace scriblon::inject {
 
-TableRow split_table_row(std::string_view line) {
-  TableRow cells;
-  std::size_t cell_start = 0;
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    if (line[pos] != ' ') {
-      ++pos;
-      continue;
-    }
-    std::size_t run_end = pos;
-    while (run_end < line.size() && line[run_end] == ' ') ++run_end;
-    if (run_end - pos >= 2) {
-      cells.emplace_back(support::trim(line.substr(cell_start, pos - cell_start)));
-      cell_start = run_end;
-    }
-    pos = run_end;
-  }
-  cells.emplace_back(support::trim(line.substr(cell_start)));
-  return cells;
+namespace {
+
+TableRow table_row(std::string_view line) {
+  const std::vector<std::string_view> cells = support::split_table_row(line);
+  return TableRow(cells.begin(), cells.end());
 }
+
+}  // namespace
 
 support::Result<InlineTable> parse_inline_table(std::string_view text) {
   InlineTable table;
   bool has_header = false;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    // A CR before the line feed is white space, trimmed off with the last cell.
-    const std::string_view line = text.substr(start, end - start);
+  // A CR before the line feed is white space, trimmed off with the last cell.
+  for (std::string_view line : support::TextLines(text)) {
     if (!support::trim(line).empty()) {
       if (has_header) {
-        table.body.push_back(split_table_row(line));
+        table.body.push_back(table_row(line));
       } else {
-        table.header = split_table_row(line);
+        table.header = table_row(line);
         has_header = true;
       }
     }
-    start = end + 1;
   }
   if (!has_header) return support::fail("inline table data is empty");
   return table;

@@ -15,11 +15,8 @@ struct InlineTable {
   std::vector<TableRow> body;
 };
 
-// Cells are separated by runs of two or more spaces and trimmed of white
-// space; "  a  b  " gives "", "a", "b", "".
-TableRow split_table_row(std::string_view line);
-
-// The first non-blank line is the header, the other non-blank lines the body.
+// The first non-blank line is the header, the other non-blank lines the body,
+// each split by support::split_table_row without being trimmed first.
 // Fails with "inline table data is empty" when no line is left.
 support::Result<InlineTable> parse_inline_table(std::string_view text);
 

@@ -16,7 +16,7 @@
 namespace scriblon::inject {
 namespace {
 
-constexpr std::string_view missing_range_message =
+constexpr std::string_view kMissingRangeMessage =
     "reclassify admonition requires start/end block selectors (start_block/end_block, "
     "from_block/to_block, start_node/end_node, or from_node/to_node)";
 
@@ -78,7 +78,7 @@ support::Result<void> apply_reclassify(const MergeState& state, const InjectionS
   if (!is_admonition_type(entry.type))
     return state.reporter.report("unsupported reclassify type: " + entry.type);
   const auto range = entry.target.range_pair();
-  if (!range) return support::fail(std::string(missing_range_message));
+  if (!range) return support::fail(std::string(kMissingRangeMessage));
   return wrap_block_range_as_admonition(**section, entry, index, range->first, range->second, state.reporter);
 }
 

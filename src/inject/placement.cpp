@@ -6,7 +6,7 @@
 namespace scriblon::inject {
 namespace {
 
-constexpr std::string_view appending = "; appending";
+constexpr std::string_view kAppending = "; appending";
 
 void append(EditableSection& section, ast::Node node) {
   section.blocks().insert(section.blocks().size(), std::move(node));
@@ -26,7 +26,7 @@ support::Result<void> insert_at_match(EditableSection& section, ast::Node node,
   }
   const std::string message =
       "target " + std::string(label) + " #" + std::to_string(n) + " not found in section " + section.number();
-  if (auto reported = reporter.report(message, appending); !reported) return reported;
+  if (auto reported = reporter.report(message, kAppending); !reported) return reported;
   append(section, std::move(node));
   return {};
 }
@@ -42,7 +42,7 @@ support::Result<void> insert_after_block(EditableSection& section, ast::Node nod
   }
   const std::string message = "after_block=" + std::to_string(n) + " is out of range for section '" +
                               section.number() + "' with " + std::to_string(count) + " child blocks";
-  if (auto reported = reporter.report(message, appending); !reported) return reported;
+  if (auto reported = reporter.report(message, kAppending); !reported) return reported;
   append(section, std::move(node));
   return {};
 }

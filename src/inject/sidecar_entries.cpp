@@ -10,7 +10,7 @@ namespace scriblon::inject {
 namespace {
 
 // The name that count messages give an unsigned machine-word integer.
-constexpr std::string_view count_type_name = "usize";
+constexpr std::string_view kCountTypeName = "usize";
 
 std::unexpected<support::ErrorChain> invalid_type(const YamlValue& found, std::string_view expected) {
   return support::fail("invalid type: " + describe_found(found) + ", expected " + std::string(expected));
@@ -42,9 +42,9 @@ support::Result<void> read_value(std::optional<std::size_t>& out, const YamlValu
       return {};
     case YamlKind::negative_integer:
       return support::fail("invalid value: " + describe_found(value) + ", expected " +
-                           std::string(count_type_name));
+                           std::string(kCountTypeName));
     default:
-      return invalid_type(value, count_type_name);
+      return invalid_type(value, kCountTypeName);
   }
 }
 
@@ -107,7 +107,7 @@ struct Field {
   support::Result<void> (*read)(Record&, const YamlValue&);
 };
 
-constexpr std::array<Field<InjectionSpec>, 20> injection_fields{{
+constexpr std::array<Field<InjectionSpec>, 20> kInjectionFields{{
     {"id", &read_member<&InjectionSpec::id>},
     {"type", &read_member<&InjectionSpec::type>},
     {"level", &read_member<&InjectionSpec::level>},
@@ -130,7 +130,7 @@ constexpr std::array<Field<InjectionSpec>, 20> injection_fields{{
     {"target", &read_member<&InjectionSpec::target>},
 }};
 
-constexpr std::array<Field<TargetSpec>, 15> target_fields{{
+constexpr std::array<Field<TargetSpec>, 15> kTargetFields{{
     {"section", &read_member<&TargetSpec::section>},
     {"prepend", &read_member<&TargetSpec::prepend>},
     {"before_paragraph", &read_member<&TargetSpec::before_paragraph>},
@@ -208,12 +208,12 @@ const YamlValue* find_list(const YamlValue& document, std::string_view key) {
 
 support::Result<TargetSpec> TargetSpec::deserialize(const YamlValue& value) {
   TargetSpec target;
-  auto given = read_fields(target, value, target_fields, "struct TargetSpec",
+  auto given = read_fields(target, value, kTargetFields, "struct TargetSpec",
                            [](TargetSpec& record, const std::string& key, const YamlValue& extra) {
                              record.extra.insert_or_assign(key, extra);
                            });
   if (!given) return std::unexpected(given.error());
-  if (!(*given)[field_index(target_fields, "section")]) return missing_field("section");
+  if (!(*given)[field_index(kTargetFields, "section")]) return missing_field("section");
   return target;
 }
 
@@ -231,10 +231,10 @@ std::optional<std::pair<std::size_t, std::size_t>> TargetSpec::range_pair() cons
 
 support::Result<InjectionSpec> InjectionSpec::deserialize(const YamlValue& value) {
   InjectionSpec entry;
-  auto given = read_fields(entry, value, injection_fields, "struct InjectionSpec", nullptr);
+  auto given = read_fields(entry, value, kInjectionFields, "struct InjectionSpec", nullptr);
   if (!given) return std::unexpected(given.error());
-  if (!(*given)[field_index(injection_fields, "type")]) return missing_field("type");
-  if (!(*given)[field_index(injection_fields, "target")]) return missing_field("target");
+  if (!(*given)[field_index(kInjectionFields, "type")]) return missing_field("type");
+  if (!(*given)[field_index(kInjectionFields, "target")]) return missing_field("target");
   return entry;
 }
 

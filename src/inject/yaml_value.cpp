@@ -14,8 +14,8 @@
 namespace scriblon::inject {
 namespace {
 
-constexpr std::string_view core_string_tag = "tag:yaml.org,2002:str";
-constexpr std::string_view non_specific_tag = "!";
+constexpr std::string_view kCoreStringTag = "tag:yaml.org,2002:str";
+constexpr std::string_view kNonSpecificTag = "!";
 
 bool all_of_class(std::string_view text, bool (*in_class)(char)) {
   return !text.empty() && std::all_of(text.begin(), text.end(), in_class);
@@ -67,6 +67,9 @@ double parse_float(std::string_view text) {
   return negative ? -value : value;
 }
 
+// Not support::parse_unsigned_decimal: the core schema also reads octal and
+// hexadecimal digits and signed values down to the int64 minimum, all through
+// one from_chars call.
 template <typename Int>
 std::optional<Int> parse_integer(std::string_view digits, int base) {
   Int value = 0;
@@ -286,8 +289,8 @@ class TreeBuilder {
         }
         case YAML_SEQUENCE_START_EVENT:
         case YAML_MAPPING_START_EVENT: {
-          if (stack_.size() >= max_yaml_depth) {
-            return support::fail("recursion limit exceeded: more than " + std::to_string(max_yaml_depth) +
+          if (stack_.size() >= kMaxYamlDepth) {
+            return support::fail("recursion limit exceeded: more than " + std::to_string(kMaxYamlDepth) +
                                  " nested levels" + at_mark(mark));
           }
           const bool is_sequence = e.type == YAML_SEQUENCE_START_EVENT;
@@ -345,7 +348,7 @@ class TreeBuilder {
     value.tag = text_of(e.data.scalar.tag);
     value.style = e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE ? ScalarStyle::plain : ScalarStyle::quoted;
     set_position(value, e.start_mark);
-    if (value.style == ScalarStyle::plain && value.tag != core_string_tag && value.tag != non_specific_tag) {
+    if (value.style == ScalarStyle::plain && value.tag != kCoreStringTag && value.tag != kNonSpecificTag) {
       resolve_plain(value);
     } else {
       value.kind = YamlKind::string;
@@ -355,9 +358,9 @@ class TreeBuilder {
 
   support::Result<void> charge_copy(const YamlValue& value, std::size_t line, std::size_t column) {
     copied_nodes_ += value.node_count;
-    if (copied_nodes_ > max_yaml_copied_nodes) {
+    if (copied_nodes_ > kMaxYamlCopiedNodes) {
       return support::fail("repetition limit exceeded: anchors and aliases copy more than " +
-                           std::to_string(max_yaml_copied_nodes) + " nodes" + at_position(line, column));
+                           std::to_string(kMaxYamlCopiedNodes) + " nodes" + at_position(line, column));
     }
     return {};
   }
@@ -367,8 +370,8 @@ class TreeBuilder {
     const auto found = anchors_.find(name);
     if (found == anchors_.end()) return support::fail("unknown anchor" + at_mark(mark));
     const YamlValue& anchored = found->second;
-    if (stack_.size() + anchored.height > max_yaml_depth) {
-      return support::fail("recursion limit exceeded: more than " + std::to_string(max_yaml_depth) +
+    if (stack_.size() + anchored.height > kMaxYamlDepth) {
+      return support::fail("recursion limit exceeded: more than " + std::to_string(kMaxYamlDepth) +
                            " nested levels" + at_mark(mark));
     }
     if (auto charged = charge_copy(anchored, mark.line + 1, mark.column + 1); !charged) {

@@ -11,10 +11,10 @@
 namespace scriblon::inject {
 
 // Nesting deeper than this many sequences and mappings is refused.
-inline constexpr std::size_t max_yaml_depth = 128;
+inline constexpr std::size_t kMaxYamlDepth = 128;
 // Aliases and anchors copy values; more copied nodes than this are refused
 // so that a small file cannot expand into an enormous tree.
-inline constexpr std::size_t max_yaml_copied_nodes = 1'000'000;
+inline constexpr std::size_t kMaxYamlCopiedNodes = 1'000'000;
 
 enum class YamlKind {
   null,

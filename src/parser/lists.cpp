@@ -4,8 +4,8 @@
 
 #include "parser/line_error.h"
 #include "parser/node_ids.h"
-#include "parser/unsigned_integer.h"
 #include "support/unicode.h"
+#include "support/unsigned_decimal.h"
 
 namespace scriblon::parser {
 
@@ -72,7 +72,7 @@ support::Result<ParsedList<ast::OrderedListNode>> parse_ordered_list(const ListC
     }
     const auto item = context.patterns.ordered_item.capture(line);
     if (!item) break;
-    const auto number = parse_unsigned((*item)[1]);
+    const auto number = support::parse_unsigned_decimal((*item)[1]);
     if (!number) return std::unexpected(number.error());
     if (*number != expected) {
       return line_error(j + 1, "Numbered list must be sequential: expected " +

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "parser/line_error.h"
-#include "parser/unsigned_integer.h"
+#include "support/unsigned_decimal.h"
 
 namespace scriblon::parser {
 
@@ -25,7 +25,7 @@ support::Result<NumberTuple> read_number_tuple(std::string_view key) {
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = key.find('.', start);
-    const auto component = parse_unsigned(key.substr(start, dot - start));
+    const auto component = support::parse_unsigned_decimal(key.substr(start, dot - start));
     if (!component) return std::unexpected(component.error());
     number.push_back(*component);
     if (dot == std::string_view::npos) break;

@@ -1,20 +1,12 @@
 #include "parser/source_lines.h"
 
+#include "support/text_lines.h"
 #include "support/unicode.h"
 
 namespace scriblon::parser {
 
 SourceLines::SourceLines(std::string_view source) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t feed = source.find('\n', start);
-    if (feed == std::string_view::npos) {
-      lines_.push_back(source.substr(start));
-      break;
-    }
-    lines_.push_back(source.substr(start, feed - start));
-    start = feed + 1;
-  }
+  for (std::string_view line : support::TextLines(source)) lines_.push_back(line);
   blank_.reserve(lines_.size());
   for (std::string_view line : lines_) blank_.push_back(support::trim(line).empty());
 }

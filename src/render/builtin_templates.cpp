@@ -7,7 +7,7 @@ namespace scriblon::render {
 // Only the base template ends with a line feed; the others end with their
 // last closing tag.
 
-const std::string_view builtin_base_template = R"tpl(<!doctype html>
+const std::string_view kBuiltinBaseTemplate = R"tpl(<!doctype html>
 <html lang="en">
 <head>
   <meta charset="utf-8"/>
@@ -30,7 +30,7 @@ const std::string_view builtin_base_template = R"tpl(<!doctype html>
 </html>
 )tpl";
 
-const std::string_view builtin_layout_template = R"tpl(<div class="scb-shell">
+const std::string_view kBuiltinLayoutTemplate = R"tpl(<div class="scb-shell">
   <div class="scb-layout">
     <aside class="scb-outline">
       <div class="scb-outline-title">{OUTLINE_TITLE}</div>
@@ -45,7 +45,7 @@ const std::string_view builtin_layout_template = R"tpl(<div class="scb-shell">
   </div>
 </div>)tpl";
 
-const std::string_view builtin_header_template = R"tpl(<header class="scb-header" id="header">
+const std::string_view kBuiltinHeaderTemplate = R"tpl(<header class="scb-header" id="header">
   <div class="scb-header-inner">
     <img class="scb-header-logo" src="{HEADER_SVG_SRC}" alt=""/>
     <div class="scb-header-text">
@@ -56,7 +56,7 @@ const std::string_view builtin_header_template = R"tpl(<header class="scb-header
   </div>
 </header>)tpl";
 
-const std::string_view builtin_cover_template = R"tpl(<section class="scb-cover scb-print-cover scb-print-page-break-after" id="cover" data-scb-block="cover">
+const std::string_view kBuiltinCoverTemplate = R"tpl(<section class="scb-cover scb-print-cover scb-print-page-break-after" id="cover" data-scb-block="cover">
   <img class="scb-cover-bg" src="{COVER_BG_SRC}" alt=""/>
   <img class="scb-cover-product" src="{COVER_PRODUCT_SRC}" alt=""/>
 
@@ -66,7 +66,7 @@ const std::string_view builtin_cover_template = R"tpl(<section class="scb-cover 
   <div class="cover-date">{DATE}</div>
 </section>)tpl";
 
-const std::string_view builtin_section_template = R"tpl(<section class="scb-section lvl-{LEVEL} scb-print-block scb-print-section scb-print-section-lvl-{LEVEL}" id="{ANCHOR}" data-scb-block="section" data-scb-level="{LEVEL}" data-scb-anchor="{ANCHOR}" data-scb-secnum="{SECNUM}">
+const std::string_view kBuiltinSectionTemplate = R"tpl(<section class="scb-section lvl-{LEVEL} scb-print-block scb-print-section scb-print-section-lvl-{LEVEL}" id="{ANCHOR}" data-scb-block="section" data-scb-level="{LEVEL}" data-scb-anchor="{ANCHOR}" data-scb-secnum="{SECNUM}">
   <h{HLEVEL} class="scb-section-title">
     <span class="scb-secnum">{SECNUM}</span>
     <span class="scb-title">{TITLE}</span>
@@ -76,28 +76,28 @@ const std::string_view builtin_section_template = R"tpl(<section class="scb-sect
   </div>
 </section>)tpl";
 
-const std::string_view builtin_paragraph_template = R"tpl(<p class="scb-paragraph">{TEXT}</p>)tpl";
+const std::string_view kBuiltinParagraphTemplate = R"tpl(<p class="scb-paragraph">{TEXT}</p>)tpl";
 
-const std::string_view builtin_list_template = R"tpl(<{TAG} class="scb-list {LIST_CLASS}">
+const std::string_view kBuiltinListTemplate = R"tpl(<{TAG} class="scb-list {LIST_CLASS}">
 {ITEMS}
 </{TAG}>)tpl";
 
-const std::string_view builtin_figure_template = R"tpl(<figure class="scb-figure">
+const std::string_view kBuiltinFigureTemplate = R"tpl(<figure class="scb-figure">
   <img class="scb-figure-img" src="{SRC}" alt="{ALT}"{WIDTH_ATTR}/>
   {CAPTION}
 </figure>)tpl";
 
-const std::string_view builtin_code_block_template = R"tpl(<div class="scb-codeblock">
+const std::string_view kBuiltinCodeBlockTemplate = R"tpl(<div class="scb-codeblock">
   {CAPTION}
   <pre class="scb-pre"><code class="scb-code language-{LANGUAGE}">{CONTENT}</code></pre>
 </div>)tpl";
 
-const std::string_view builtin_admonition_template = R"tpl(<aside class="scb-admonition scb-admonition-{LEVEL}">
+const std::string_view kBuiltinAdmonitionTemplate = R"tpl(<aside class="scb-admonition scb-admonition-{LEVEL}">
   <div class="scb-admonition-title">{TITLE}</div>
   <div class="scb-admonition-body">{CONTENT}</div>
 </aside>)tpl";
 
-const std::string_view builtin_table_template = R"tpl(<div class="scb-table">
+const std::string_view kBuiltinTableTemplate = R"tpl(<div class="scb-table">
   {CAPTION}
   <div class="scb-table-scroll">
     {TABLE}
@@ -106,17 +106,17 @@ const std::string_view builtin_table_template = R"tpl(<div class="scb-table">
 
 Templates builtin_templates() {
   return Templates{
-      .base = std::string(builtin_base_template),
-      .layout = std::string(builtin_layout_template),
-      .header = std::string(builtin_header_template),
-      .cover = std::string(builtin_cover_template),
-      .section = std::string(builtin_section_template),
-      .paragraph = std::string(builtin_paragraph_template),
-      .list = std::string(builtin_list_template),
-      .figure = std::string(builtin_figure_template),
-      .code_block = std::string(builtin_code_block_template),
-      .admonition = std::string(builtin_admonition_template),
-      .table = std::string(builtin_table_template),
+      .base = std::string(kBuiltinBaseTemplate),
+      .layout = std::string(kBuiltinLayoutTemplate),
+      .header = std::string(kBuiltinHeaderTemplate),
+      .cover = std::string(kBuiltinCoverTemplate),
+      .section = std::string(kBuiltinSectionTemplate),
+      .paragraph = std::string(kBuiltinParagraphTemplate),
+      .list = std::string(kBuiltinListTemplate),
+      .figure = std::string(kBuiltinFigureTemplate),
+      .code_block = std::string(kBuiltinCodeBlockTemplate),
+      .admonition = std::string(kBuiltinAdmonitionTemplate),
+      .table = std::string(kBuiltinTableTemplate),
   };
 }
 

@@ -7,17 +7,17 @@
 namespace scriblon::render {
 
 // The template texts used when a project supplies no file for a template.
-extern const std::string_view builtin_base_template;
-extern const std::string_view builtin_layout_template;
-extern const std::string_view builtin_header_template;
-extern const std::string_view builtin_cover_template;
-extern const std::string_view builtin_section_template;
-extern const std::string_view builtin_paragraph_template;
-extern const std::string_view builtin_list_template;
-extern const std::string_view builtin_figure_template;
-extern const std::string_view builtin_code_block_template;
-extern const std::string_view builtin_admonition_template;
-extern const std::string_view builtin_table_template;
+extern const std::string_view kBuiltinBaseTemplate;
+extern const std::string_view kBuiltinLayoutTemplate;
+extern const std::string_view kBuiltinHeaderTemplate;
+extern const std::string_view kBuiltinCoverTemplate;
+extern const std::string_view kBuiltinSectionTemplate;
+extern const std::string_view kBuiltinParagraphTemplate;
+extern const std::string_view kBuiltinListTemplate;
+extern const std::string_view kBuiltinFigureTemplate;
+extern const std::string_view kBuiltinCodeBlockTemplate;
+extern const std::string_view kBuiltinAdmonitionTemplate;
+extern const std::string_view kBuiltinTableTemplate;
 
 // All eleven built-in texts.
 Templates builtin_templates();

@@ -23,9 +23,9 @@ namespace scriblon::render {
 
 namespace {
 
-constexpr std::string_view default_outline_title = "Outline";
-constexpr std::string_view default_product_image = "SIDECAR/assets/imgs/product.jpg";
-constexpr std::string_view default_cover_background = "SIDECAR/assets/imgs/cover-bg.svg";
+constexpr std::string_view kDefaultOutlineTitle = "Outline";
+constexpr std::string_view kDefaultProductImage = "SIDECAR/assets/imgs/product.jpg";
+constexpr std::string_view kDefaultCoverBackground = "SIDECAR/assets/imgs/cover-bg.svg";
 
 struct PageSwitches {
   bool header = false;
@@ -139,9 +139,9 @@ std::string render_print_cover(const ast::Document& document, const Templates& t
           {"{DATE}",
            escape_html(cover_text(settings.cover_date, "{metadata.date}", document, settings))},
           {"{COVER_PRODUCT_SRC}",
-           cover_image(settings.cover_product_image, default_product_image, resolver)},
+           cover_image(settings.cover_product_image, kDefaultProductImage, resolver)},
           {"{COVER_BG_SRC}",
-           cover_image(settings.cover_background_image, default_cover_background, resolver)},
+           cover_image(settings.cover_background_image, kDefaultCoverBackground, resolver)},
       });
 }
 
@@ -182,7 +182,7 @@ std::string render_html_from_templates(const ast::Document& document, const Temp
   std::string body;
   if (switches.outline) {
     const std::string_view outline_title =
-        settings.outline_title.empty() ? default_outline_title : settings.outline_title;
+        settings.outline_title.empty() ? kDefaultOutlineTitle : settings.outline_title;
     body = tpl(templates.layout, {
                                      {"{OUTLINE_TITLE}", outline_title},
                                      {"{OUTLINE}", render_outline(document.children,

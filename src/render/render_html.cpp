@@ -10,18 +10,18 @@ namespace scriblon::render {
 
 namespace {
 
-constexpr std::string_view sidecar_path = "SIDECAR/sidecar.yaml";
-constexpr std::string_view default_print_css_path = "SIDECAR/css/print.css";
+constexpr std::string_view kSidecarPath = "SIDECAR/sidecar.yaml";
+constexpr std::string_view kDefaultPrintCssPath = "SIDECAR/css/print.css";
 
 SidecarRenderHints read_render_settings(const AssetResolver& resolver) {
-  if (const auto text = resolver.read_text(sidecar_path)) {
+  if (const auto text = resolver.read_text(kSidecarPath)) {
     return parse_sidecar_render_hints(*text);
   }
   // Without a readable SIDECAR file the project's files are still found at
   // their default places, the print style sheet included.
   SidecarRenderHints settings;
   set_default_asset_paths(settings);
-  settings.css_print = default_print_css_path;
+  settings.css_print = kDefaultPrintCssPath;
   return settings;
 }
 

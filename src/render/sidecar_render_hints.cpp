@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "support/text_lines.h"
 #include "support/unicode.h"
+#include "support/unsigned_decimal.h"
 
 namespace scriblon::render {
 
@@ -209,14 +211,9 @@ SidecarRenderHints parse_sidecar_render_hints(std::string_view text) {
   std::string section;
   std::string subsection;
 
-  std::size_t line_start = 0;
-  while (line_start < text.size()) {
-    std::size_t line_end = text.find('\n', line_start);
-    if (line_end == std::string_view::npos) line_end = text.size();
+  for (std::string_view raw_line : support::TextLines(text)) {
     // Trimming the end also drops the carriage return of a CRLF ending.
-    const std::string_view line =
-        support::trim_end(text.substr(line_start, line_end - line_start));
-    line_start = line_end + 1;
+    const std::string_view line = support::trim_end(raw_line);
 
     const std::string_view content = support::trim_start(line);
     if (content.empty() || content.front() == '#') continue;
@@ -277,14 +274,9 @@ std::optional<bool> parse_yaml_bool(std::string_view text) {
 std::optional<std::uint8_t> parse_yaml_u8(std::string_view text) {
   std::string_view digits = support::trim(text);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty()) return std::nullopt;
-  unsigned value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > 255) return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(value);
+  const auto value = support::parse_unsigned_decimal(digits);
+  if (!value || *value > 255) return std::nullopt;
+  return static_cast<std::uint8_t>(*value);
 }
 
 }  // namespace scriblon::render

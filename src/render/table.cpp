@@ -7,6 +7,8 @@
 #include "render/escape_html.h"
 #include "render/placeholders.h"
 #include "render/templates.h"
+#include "support/table_row.h"
+#include "support/text_lines.h"
 #include "support/unicode.h"
 
 namespace scriblon::render {
@@ -15,36 +17,13 @@ namespace {
 
 using Row = std::vector<std::string_view>;
 
-// Cells are separated by runs of two or more spaces; a single space or a tab
-// stays inside the cell.
-Row split_cells(std::string_view line) {
-  Row cells;
-  std::size_t cell_start = 0;
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    if (line[pos] == ' ' && pos + 1 < line.size() && line[pos + 1] == ' ') {
-      cells.push_back(support::trim(line.substr(cell_start, pos - cell_start)));
-      while (pos < line.size() && line[pos] == ' ') ++pos;
-      cell_start = pos;
-    } else {
-      ++pos;
-    }
-  }
-  cells.push_back(support::trim(line.substr(cell_start)));
-  return cells;
-}
-
 std::vector<Row> parse_rows(std::string_view data_source) {
   std::vector<Row> rows;
-  std::size_t line_start = 0;
-  while (line_start < data_source.size()) {
-    std::size_t line_end = data_source.find('\n', line_start);
-    if (line_end == std::string_view::npos) line_end = data_source.size();
-    // Trimming also drops the carriage return of a CRLF ending.
-    const std::string_view line =
-        support::trim(data_source.substr(line_start, line_end - line_start));
-    line_start = line_end + 1;
-    if (!line.empty()) rows.push_back(split_cells(line));
+  for (std::string_view raw_line : support::TextLines(data_source)) {
+    // Trimmed before the split, unlike an inline table's rows, so indentation
+    // makes no empty first cell; this also drops the CR of a CRLF ending.
+    const std::string_view line = support::trim(raw_line);
+    if (!line.empty()) rows.push_back(support::split_table_row(line));
   }
   return rows;
 }

@@ -10,7 +10,7 @@ namespace scriblon::render {
 
 namespace {
 
-constexpr std::string_view hyphenated_code_block_path = "SIDECAR/templates/code-block.html";
+constexpr std::string_view kHyphenatedCodeBlockPath = "SIDECAR/templates/code-block.html";
 
 std::string read_first_readable(const AssetResolver& resolver,
                                 std::initializer_list<std::string_view> paths,
@@ -34,30 +34,30 @@ Templates Templates::load_with_resolver(const SidecarRenderHints& settings,
   set_default_asset_paths(defaults);
   Templates templates;
   templates.base = read_template(resolver, settings.template_base, defaults.template_base,
-                                 builtin_base_template);
+                                 kBuiltinBaseTemplate);
   templates.layout = read_template(resolver, settings.template_layout, defaults.template_layout,
-                                   builtin_layout_template);
+                                   kBuiltinLayoutTemplate);
   templates.header = read_template(resolver, settings.template_header, defaults.template_header,
-                                   builtin_header_template);
+                                   kBuiltinHeaderTemplate);
   templates.cover = read_template(resolver, settings.template_cover, defaults.template_cover,
-                                  builtin_cover_template);
+                                  kBuiltinCoverTemplate);
   templates.section = read_template(resolver, settings.template_section,
-                                    defaults.template_section, builtin_section_template);
+                                    defaults.template_section, kBuiltinSectionTemplate);
   templates.paragraph = read_template(resolver, settings.template_paragraph,
-                                      defaults.template_paragraph, builtin_paragraph_template);
+                                      defaults.template_paragraph, kBuiltinParagraphTemplate);
   templates.list = read_template(resolver, settings.template_list, defaults.template_list,
-                                 builtin_list_template);
+                                 kBuiltinListTemplate);
   templates.figure = read_template(resolver, settings.template_figure, defaults.template_figure,
-                                   builtin_figure_template);
+                                   kBuiltinFigureTemplate);
   // Projects written with a hyphenated file name are found too.
   templates.code_block = read_first_readable(
       resolver,
-      {settings.template_code_block, defaults.template_code_block, hyphenated_code_block_path},
-      builtin_code_block_template);
+      {settings.template_code_block, defaults.template_code_block, kHyphenatedCodeBlockPath},
+      kBuiltinCodeBlockTemplate);
   templates.admonition = read_template(resolver, settings.template_admonition,
-                                       defaults.template_admonition, builtin_admonition_template);
+                                       defaults.template_admonition, kBuiltinAdmonitionTemplate);
   templates.table = read_template(resolver, settings.template_table, defaults.template_table,
-                                  builtin_table_template);
+                                  kBuiltinTableTemplate);
   return templates;
 }
 

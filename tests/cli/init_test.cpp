@@ -110,10 +110,10 @@ TEST(InitSample, HoldsTheProjectFilesInWritingOrder) {
 TEST(InitSample, BlockTemplatesAreTheBuiltInTextsWithAFinalLineFeed) {
   const FileTree sample = embedded_sample();
   const std::vector<std::pair<std::string, std::string_view>> same_as_builtin = {
-      {"admonition", render::builtin_admonition_template}, {"code_block", render::builtin_code_block_template},
-      {"figure", render::builtin_figure_template},         {"header", render::builtin_header_template},
-      {"list", render::builtin_list_template},             {"paragraph", render::builtin_paragraph_template},
-      {"table", render::builtin_table_template},
+      {"admonition", render::kBuiltinAdmonitionTemplate}, {"code_block", render::kBuiltinCodeBlockTemplate},
+      {"figure", render::kBuiltinFigureTemplate},         {"header", render::kBuiltinHeaderTemplate},
+      {"list", render::kBuiltinListTemplate},             {"paragraph", render::kBuiltinParagraphTemplate},
+      {"table", render::kBuiltinTableTemplate},
   };
   for (const auto& [name, builtin] : same_as_builtin) {
     EXPECT_EQ(sample.at("SIDECAR/templates/" + name + ".html"), std::string(builtin) + "\n") << name;

@@ -5,20 +5,6 @@
 namespace scriblon::inject {
 namespace {
 
-TEST(InlineTableTest, SplitsRowsAtRunsOfTwoOrMoreSpaces) {
-  const std::pair<std::string, TableRow> cases[] = {
-      {"a  b", {"a", "b"}},
-      {"one cell", {"one cell"}},
-      {"  a  b  ", {"", "a", "b", ""}},
-      {"a     b", {"a", "b"}},
-      {"a\t\tb", {"a\t\tb"}},
-      {"a \t  b\r", {"a", "b"}},
-      {"", {""}},
-      {"\xC2\xA0x\xC2\xA0  y", {"x", "y"}},
-  };
-  for (const auto& [line, row] : cases) EXPECT_EQ(split_table_row(line), row) << line;
-}
-
 TEST(InlineTableTest, FirstNonBlankLineIsTheHeader) {
   auto table = parse_inline_table("\n Name  Value\r\nA  1\n\t\n\n  B  2\n");
   ASSERT_TRUE(table.has_value());

@@ -19,7 +19,7 @@ ast::Document base_document() {
                    section("3")});
 }
 
-const std::string base_shape = "p-1-0 p-1-1 | p-2.3-0 ul-2.3-0 p-2.3-1 | ";
+const std::string kBaseShape = "p-1-0 p-1-1 | p-2.3-0 ul-2.3-0 p-2.3-1 | ";
 
 std::string document_shape(const ast::Document& doc) {
   std::string out;
@@ -44,8 +44,8 @@ std::vector<MergeCase> merge_cases() {
       "  - {type: paragraph, text: t, target: {section: '1'}}\n"
       "  - {type: figure, src: x.png, target: {section: '9'}}\n";
   return {
-      {"render settings only", "render:\n  theme: dark\nmetadata:\n  a: b\n", true, {}, base_shape, ""},
-      {"empty file", "", false, {}, base_shape, ""},
+      {"render settings only", "render:\n  theme: dark\nmetadata:\n  a: b\n", true, {}, kBaseShape, ""},
+      {"empty file", "", false, {}, kBaseShape, ""},
       {"reclassify applies before injections wherever it stands",
        "injections:\n  - {type: paragraph, text: t, target: {section: '1', after_block: 0}}\n"
        "reclassify:\n  - {type: note, target: {section: '1', start_block: 0, end_block: 1}}\n",
@@ -70,7 +70,7 @@ std::vector<MergeCase> merge_cases() {
        "  - {type: paragraph, text: t, target: {section: '3'}}\n",
        false,
        {},
-       base_shape + "inj-paragraph-1",
+       kBaseShape + "inj-paragraph-1",
        "WARN: target section not found: 9\n"},
       {"unknown target keys fail when strict",
        "injections:\n  - {type: note, target: {section: '1', before_list: 0, after_section: 1}}\n",
@@ -83,13 +83,13 @@ std::vector<MergeCase> merge_cases() {
        "injections:\n  - {type: note, target: {section: '3', zz: 0, after_section: 1}}\n",
        false,
        {},
-       base_shape + "inj-note-0",
+       kBaseShape + "inj-note-0",
        "WARN: unsupported target selector key(s): after_section, zz\n"},
       {"unknown target key and missing section give two warnings",
        "injections:\n  - {type: note, target: {section: '8', x: 0}}\n",
        false,
        {},
-       base_shape,
+       kBaseShape,
        "WARN: unsupported target selector key(s): x\nWARN: target section not found: 8\n"},
       {"reclassify target keys have their own context",
        "reclassify:\n  - {type: note, target: {section: '1', x: 0}}\n",
@@ -101,7 +101,7 @@ std::vector<MergeCase> merge_cases() {
        "injections:\n  - {type: figure, target: {section: '9'}}\n",
        false,
        {},
-       base_shape,
+       kBaseShape,
        "WARN: target section not found: 9\n"},
       {"figure without src fails in lenient mode too",
        "injections:\n  - {type: figure, target: {section: '1'}}\n",
@@ -119,7 +119,7 @@ std::vector<MergeCase> merge_cases() {
        "reclassify:\n  - {type: Note, target: {section: '1', start_block: 0, end_block: 0}}\n",
        false,
        {},
-       base_shape,
+       kBaseShape,
        "WARN: unsupported reclassify type: Note\n"},
       {"unsupported injection type",
        "injections:\n  - {type: Note, target: {section: '1'}}\n",
@@ -162,7 +162,7 @@ std::vector<MergeCase> merge_cases() {
        "injections:\n  - {type: paragraph, text: a, target: {section: ' 2.3'}}\n",
        false,
        {},
-       base_shape,
+       kBaseShape,
        "WARN: target section not found:  2.3\n"},
       {"missing ordinal appends when lenient",
        "injections:\n  - {type: note, target: {section: '2.3', after_paragraph: 5}}\n",
@@ -174,7 +174,7 @@ std::vector<MergeCase> merge_cases() {
        "reclassify:\n  - {type: tip, target: {section: '3', start_block: 2, end_block: 1}}\n",
        false,
        {},
-       base_shape,
+       kBaseShape,
        "WARN: section 3 has no child blocks\n"},
       {"reversed range is an error when lenient",
        "reclassify:\n  - {type: tip, target: {section: '1', from_block: 1, to_block: 0}}\n",
@@ -186,7 +186,7 @@ std::vector<MergeCase> merge_cases() {
        "reclassify:\n  - {type: tip, target: {section: '1', start_node: 1, end_node: 2}}\n",
        false,
        {},
-       base_shape,
+       kBaseShape,
        "WARN: admonition block range [1..=2] exceeds section '1' child count 2\n"},
       {"the first failing entry ends the pass",
        "injections:\n  - {type: paragraph, text: a, target: {section: '1'}}\n"

@@ -132,8 +132,8 @@ TEST(YamlValueTest, KeysDifferingOnlyInTagOrKindAreDistinct) {
 
 TEST(YamlValueTest, NestingIsLimitedWithoutRecursion) {
   const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-  EXPECT_EQ(parse_ok(nested(max_yaml_depth)).height, max_yaml_depth);
-  EXPECT_NE(parse_error(nested(max_yaml_depth + 1)).find("recursion limit exceeded"), std::string::npos);
+  EXPECT_EQ(parse_ok(nested(kMaxYamlDepth)).height, kMaxYamlDepth);
+  EXPECT_NE(parse_error(nested(kMaxYamlDepth + 1)).find("recursion limit exceeded"), std::string::npos);
   // Far too deep for any recursive reader.
   EXPECT_NE(parse_error(std::string(1'000'000, '[')).find("recursion limit exceeded"), std::string::npos);
   // An alias may not push a value past the limit either.

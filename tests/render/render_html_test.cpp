@@ -90,12 +90,12 @@ TEST(RenderHtml, WholePrintPageFromBuiltinTemplates) {
             expected_page("field_guide.print.html"));
 }
 
-const ast::Document minimal_document{.title = "T"};
+const ast::Document kMinimalDocument{.title = "T"};
 
 TEST(RenderHtml, SidecarFileDecidesOnThePrintStyleSheet) {
   InMemoryAssetResolver without_sidecar;
   without_sidecar.add("SIDECAR/css/print.css", "PRINT-CSS");
-  EXPECT_NE(render_html_with_resolver_profile(minimal_document, without_sidecar,
+  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, without_sidecar,
                                               RenderProfile::Pdf)
                 .find("<style>\nPRINT-CSS\n</style>"),
             std::string::npos);
@@ -105,7 +105,7 @@ TEST(RenderHtml, SidecarFileDecidesOnThePrintStyleSheet) {
   with_sidecar.add("SIDECAR/css/print.css", "PRINT-CSS")
       .add("SIDECAR/sidecar.yaml", "render:\n  pdf:\n    breaks:\n      before_section_level: 1\n");
   const std::string page =
-      render_html_with_resolver_profile(minimal_document, with_sidecar, RenderProfile::Pdf);
+      render_html_with_resolver_profile(kMinimalDocument, with_sidecar, RenderProfile::Pdf);
   EXPECT_EQ(page.find("PRINT-CSS"), std::string::npos);
   EXPECT_EQ(page.find("break-before"), std::string::npos);
 }
@@ -114,7 +114,7 @@ TEST(RenderHtml, SidecarFileThatIsNotUtf8CountsAsMissing) {
   InMemoryAssetResolver resolver;
   resolver.add("SIDECAR/css/print.css", "PRINT-CSS")
       .add("SIDECAR/sidecar.yaml", "render:\n  css:\n    print: \xFF.css\n");
-  EXPECT_NE(render_html_with_resolver_profile(minimal_document, resolver, RenderProfile::Pdf)
+  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Pdf)
                 .find("PRINT-CSS"),
             std::string::npos);
 }
@@ -125,7 +125,7 @@ TEST(RenderHtml, SidecarSettingsAndTemplatesAreRead) {
                "render:\n  templates:\n    base: \"mine.html\"\n  header:\n    left: Hi\n")
       .add("mine.html", "{TITLE}|{HEADER}")
       .add("SIDECAR/templates/header.html", "[{HEADER_LEFT}]");
-  EXPECT_EQ(render_html_with_resolver_profile(minimal_document, resolver, RenderProfile::Screen),
+  EXPECT_EQ(render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Screen),
             "T|[Hi]");
 }
 
@@ -162,7 +162,7 @@ class RenderHtmlOnDisk : public ::testing::Test {
 
 TEST_F(RenderHtmlOnDisk, EmbeddedPrintPageOverAnEmptyRootIsNotTheFallback) {
   const std::string page =
-      render_html_embedded_profile(minimal_document, root.string(), RenderProfile::Pdf);
+      render_html_embedded_profile(kMinimalDocument, root.string(), RenderProfile::Pdf);
   EXPECT_TRUE(page.starts_with("<!doctype html>\n"));
   EXPECT_NE(page.find("data-scb-print-runtime"), std::string::npos);
   EXPECT_NE(page.find("src=\"SIDECAR/assets/imgs/product.jpg\""), std::string::npos);

@@ -72,7 +72,7 @@ TEST(LoadWithResolver, ReadsEveryTemplateInOrder) {
   settings.template_section = "mine/section.html";
   InMemoryAssetResolver resolver;
   const Templates templates = Templates::load_with_resolver(settings, resolver);
-  EXPECT_EQ(templates.section, builtin_section_template);
+  EXPECT_EQ(templates.section, kBuiltinSectionTemplate);
   EXPECT_THAT(resolver.reads(),
               ElementsAre("SIDECAR/templates/base.html", "SIDECAR/templates/base.html",
                           "SIDECAR/templates/layout.html", "SIDECAR/templates/layout.html",
