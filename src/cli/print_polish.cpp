@@ -142,12 +142,35 @@ constexpr std::string_view kPolishBlock = R"css(
 </style>
 )css";
 
+// Gives the printed cover the first page alone, as the containing block of
+// the panel above, so that the panel hides none of the contents. Inserted
+// directly after the block above, with it. Zero specificity: the polish comes
+// after every project style sheet, and a project's own cover rules must win.
+// The body's top margin would push a page-high cover onto a second page.
+constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cover-page">
+@media print {
+  :where(body:has(> .scb-cover:first-child, > .cover:first-child)) {
+    margin-top: 0;
+  }
+
+  :where(.scb-cover, .cover) {
+    position: relative;
+    box-sizing: border-box;
+    min-height: 100vh;
+    break-after: page;
+    page-break-after: always;
+  }
+}
+</style>
+)css";
+
 }  // namespace
 
 std::string polish_pdf_ready_html(std::string page) {
   if (page.find(kPolishMarker) != std::string::npos) return page;
   const std::size_t head_end = page.rfind("</head>");
-  page.insert(head_end == std::string::npos ? page.size() : head_end, kPolishBlock);
+  static const std::string blocks = std::string(kPolishBlock).append(kCoverPageBlock);
+  page.insert(head_end == std::string::npos ? page.size() : head_end, blocks);
   return page;
 }
 

@@ -156,7 +156,8 @@ TEST(JsonWriterTest, EveryNodeKindStartsWithItsTag) {
 
 TEST(JsonWriterTest, EscapesAreFoundAtEveryPositionOfLongTexts) {
   const std::pair<char, std::string> specials[] = {
-      {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\x01', "\\u0001"}, {'\x1f', "\\u001f"}};
+      {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\r', "\\r"},
+      {'\x01', "\\u0001"}, {'\x1f', "\\u001f"}};
   for (const auto& [special, escaped] : specials) {
     for (std::size_t at = 0; at < 20; ++at) {
       std::string text(20, 'x');

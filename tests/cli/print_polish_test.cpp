@@ -9,11 +9,11 @@ namespace {
 
 constexpr std::size_t kBlockSize = 2940;
 
-std::string polish_block() { return polish_pdf_ready_html(""); }
+// Both style elements, as one pass inserts them.
+std::string polish_blocks() { return polish_pdf_ready_html(""); }
 
 TEST(PrintPolish, BlockIsTheFixedStyleElement) {
-  const std::string block = polish_block();
-  ASSERT_EQ(block.size(), kBlockSize);
+  const std::string block = polish_blocks().substr(0, kBlockSize);
   EXPECT_EQ(block.rfind("\n<style id=\"scb-build-pdf-polish\">\n/* Build-pdf polish: target the actual PDF TOC "
                         "classes emitted by the renderer.\n   The older .toc-page/.table-of-contents selectors do "
                         "not catch this output. */\n@media print {\n  .scb-pdf-toc,\n  .scb-pdf-toc * {\n"
@@ -36,17 +36,46 @@ TEST(PrintPolish, BlockIsTheFixedStyleElement) {
   EXPECT_EQ(block.find(" \n"), std::string::npos);
 }
 
-TEST(PrintPolish, InsertsBeforeTheLastHeadEndOrAppends) {
-  const std::string block = polish_block();
+// The cover page rules follow the fixed block directly, in print only, and
+// select with zero specificity: they come after every project style sheet,
+// so a project's own cover rules must still win.
+TEST(PrintPolish, CoverPageRulesFollowInAStyleElementOfTheirOwn) {
+  const std::string blocks = polish_blocks();
+  ASSERT_GT(blocks.size(), kBlockSize);
+  const std::string cover = blocks.substr(kBlockSize);
+  EXPECT_EQ(cover.rfind("<style id=\"scb-build-pdf-cover-page\">\n@media print {\n", 0), 0u) << cover;
+  EXPECT_TRUE(cover.ends_with("\n}\n</style>\n")) << cover;
+  EXPECT_EQ(cover.find("</style>"), cover.size() - 9);
+  for (const char* declaration :
+       {"    position: relative;\n", "    min-height: 100vh;\n", "    break-after: page;\n"}) {
+    EXPECT_NE(cover.find(declaration), std::string::npos) << declaration;
+  }
+  std::size_t rules = 0;
+  const std::string opens_rule = " {\n";
+  for (std::size_t brace = cover.find(opens_rule); brace != std::string::npos;
+       brace = cover.find(opens_rule, brace + 1)) {
+    const std::size_t line = cover.rfind('\n', brace) + 1;
+    const std::string selector = cover.substr(line, brace - line);
+    if (selector == "@media print") continue;
+    EXPECT_EQ(selector.rfind("  :where(", 0), 0u) << selector;
+    ++rules;
+  }
+  EXPECT_EQ(rules, 2u);
+  EXPECT_EQ(cover.find('\t'), std::string::npos);
+  EXPECT_EQ(cover.find(" \n"), std::string::npos);
+}
+
+TEST(PrintPolish, InsertsBothBlocksBeforeTheLastHeadEndOrAppends) {
+  const std::string blocks = polish_blocks();
   struct Case {
     std::string page;
     std::string expected;
   };
   const Case cases[] = {
-      {"<html><head></head><body></body></html>", "<html><head>" + block + "</head><body></body></html>"},
-      {"<head></head><p></head></p>", "<head></head><p>" + block + "</head></p>"},
-      {"<html><body>no head end</body></html>", "<html><body>no head end</body></html>" + block},
-      {"<HEAD></HEAD>", "<HEAD></HEAD>" + block},
+      {"<html><head></head><body></body></html>", "<html><head>" + blocks + "</head><body></body></html>"},
+      {"<head></head><p></head></p>", "<head></head><p>" + blocks + "</head></p>"},
+      {"<html><body>no head end</body></html>", "<html><body>no head end</body></html>" + blocks},
+      {"<HEAD></HEAD>", "<HEAD></HEAD>" + blocks},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(polish_pdf_ready_html(c.page), c.expected) << c.page;

@@ -73,9 +73,9 @@ TEST(SidecarEntriesTest, ReadingFailuresHaveTheLibraryMessages) {
        "invalid type: string \"b\", expected a sequence"},
       {"injections:\n  - type: note\n    title: 3\n    target: {section: '1'}\n",
        "invalid type: integer `3`, expected a string"},
-      {"injections:\n  - type: note\n    caption: \"a\\tb\\\"c\\\\\\x01\"\n    target: {section: '1', "
-       "prepend: \"a\\tb\\\"c\\\\\\x01\"}\n",
-       "invalid type: string \"a\\tb\\\"c\\\\\\u{1}\", expected a boolean"},
+      {"injections:\n  - type: note\n    caption: \"a\\tb\\\"c\\\\\\x01\\x7f\"\n    target: {section: '1', "
+       "prepend: \"a\\tb\\\"c\\\\\\x01\\x7f\"}\n",
+       "invalid type: string \"a\\tb\\\"c\\\\\\u{1}\\u{7f}\", expected a boolean"},
       // The injections list fails first, so the reclassify list is never read.
       {"reclassify: 1\ninjections: 2\n", "invalid type: integer `2`, expected a sequence"},
   };

@@ -61,6 +61,7 @@ TEST(ListsTest, BuildsListsAndItemIds) {
       // Item texts are trimmed and may look like other constructs.
       {"-   spaced out\xC2\xA0\n- 1) x\n- 2 Next\n",
        "bl-1-0{li-1-b0-0:spaced out li-1-b0-1:1) x li-1-b0-2:2 Next}"},
+      {"1)   spaced out\xC2\xA0\n2) b\n", "ol-1-0{li-1-o0-0:spaced out li-1-o0-1:b}"},
       // A heading-like line under a list line is no heading; it is text.
       {"- a\n2 Next\n", "bl-1-0{li-1-b0-0:a} | p-1-0"},
       // Indentation counts bytes: one U+00A0 is a step of two.

@@ -123,6 +123,7 @@ TEST(CoverTest, AcceptsVersionAndLanguageForms) {
   const std::vector<std::string> lines = {
       " Version: v2024.01.31",
       " Version: v2024.01.31-12",
+      " Version: v2024.01.31\xC2\xA0",  // the value is trimmed of any white space
       " Version: v\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x94.01.31",  // fullwidth year
       " Version: v2024.\xD9\xA0\xD9\xA1.31",                                // Arabic-Indic month
       " Version: v2024.01.31\n Language: hu",

@@ -27,7 +27,9 @@ TEST(UnicodeTest, Utf8Validation) {
       {std::string("nul\0inside", 10), true},
       {"\xC3", false},              // truncated
       {"\xC0\xAF", false},          // overlong
+      {"\xC1\xBF", false},          // overlong U+007F, the highest one in two bytes
       {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF, the highest code point
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xFF", false},
       {"\x80", false},
