@@ -1,6 +1,7 @@
 #include "cli/build_plan.h"
 
 #include <system_error>
+#include <utility>
 
 #include "cli/os_error.h"
 #include "support/unicode.h"
@@ -92,7 +93,30 @@ support::Result<BuildPlan> make_file_plan(const std::string& input, const std::o
   return plan;
 }
 
+// Compares the files themselves; false when either does not exist.
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code ignored;
+  return fs::equivalent(a, b, ignored);
+}
+
 }  // namespace
+
+support::Result<void> refuse_outputs_over_inputs(const BuildPlan& plan) {
+  const std::pair<std::string, std::optional<fs::path>> outputs[] = {
+      {"-o/--o", plan.output}, {"--base-json", plan.base_json}, {"--final-json", plan.final_json}};
+  for (const auto& [option, output] : outputs) {
+    if (!output) continue;
+    // Outputs are written after the source is read, and the SIDECAR file is
+    // read after the BASE AST is written: either would lose the user's file.
+    if (same_file(*output, plan.input)) {
+      return support::fail(option + " would overwrite the input file: " + output->string());
+    }
+    if (plan.sidecar && same_file(*output, *plan.sidecar)) {
+      return support::fail(option + " would overwrite the SIDECAR file: " + output->string());
+    }
+  }
+  return {};
+}
 
 std::optional<std::string> directory_name(const std::filesystem::path& directory) {
   std::string name = directory.filename().string();

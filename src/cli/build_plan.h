@@ -28,6 +28,11 @@ support::Result<BuildPlan> make_build_plan(const std::string& input, const std::
                                            const std::optional<std::string>& base_json,
                                            const std::optional<std::string>& final_json, bool strict);
 
+// Fails when an output of `plan` is its TEXT input or its SIDECAR file: the
+// same file, whatever the spelling or the links that lead to it. Writes
+// nothing.
+support::Result<void> refuse_outputs_over_inputs(const BuildPlan& plan);
+
 // The final component of `directory` when it has one that is valid UTF-8.
 std::optional<std::string> directory_name(const std::filesystem::path& directory);
 

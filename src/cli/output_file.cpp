@@ -1,13 +1,15 @@
 #include "cli/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <optional>
 #include <string>
-#include <system_error>
 
+#include "cli/final_link_target.h"
+#include "cli/replacement_file.h"
 #include "support/file_io.h"
 
 namespace scriblon::cli {
@@ -15,50 +17,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unexpected<support::ErrorChain> fail_with(int error_number) {
-  return support::fail(support::system_error_text(error_number));
-}
-
-// Permissions of the file that is replaced, or those a newly created file gets.
-mode_t mode_for(const fs::path& target) {
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// The file that `path` leads to, named through its real directory, when a new
+// file may take its place: none when other names share the `existing` file
+// (they would keep the old content), or when the links lead somewhere that is
+// not that file (links below /proc, for example).
+std::optional<fs::path> replaceable_target(const fs::path& path, const struct stat* existing) {
+  if (existing != nullptr && existing->st_nlink != 1) return std::nullopt;
+  std::optional<fs::path> target = final_link_target(path);
+  if (!target || existing == nullptr) return target;
+  struct stat reached {};
+  if (::stat(target->c_str(), &reached) != 0 || reached.st_dev != existing->st_dev ||
+      reached.st_ino != existing->st_ino) {
+    return std::nullopt;
+  }
+  return target;
 }
 
 }  // namespace
 
 support::Result<void> write_output_file(const fs::path& path, std::string_view content) {
-  std::error_code error;
-  // Writing through a link writes the file it leads to.
-  fs::path target = path;
-  if (fs::is_symlink(path, error)) {
-    fs::path resolved = fs::weakly_canonical(path, error);
-    if (!error) target = std::move(resolved);
-  }
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
   // Devices, pipes and directories are opened as they are (a directory then
-  // fails as it should); only a regular file is ever replaced.
-  const fs::file_status status = fs::status(target, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return support::write_file(target.string(), content);
+  // fails as it should).
+  if (exists && !S_ISREG(existing.st_mode)) return support::write_file(path.string(), content);
   // Refuse a file that may not be written, as opening it would.
-  if (fs::exists(status) && ::access(target.c_str(), W_OK) != 0) return fail_with(errno);
-
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail_with(errno);
-  ::close(fd);
-  if (support::Result<void> written = support::write_file(temporary, content); !written) {
-    ::unlink(temporary.c_str());
-    return written;
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return support::fail(support::system_error_text(errno));
   }
-  if (::chmod(temporary.c_str(), mode_for(target)) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error_number = errno;
-    ::unlink(temporary.c_str());
-    return fail_with(error_number);
+  const struct stat* replaced = exists ? &existing : nullptr;
+  if (const std::optional<fs::path> target = replaceable_target(path, replaced)) {
+    ReplacementFile replacement(*target, replaced);
+    if (replacement.is_open()) {
+      if (support::Result<void> written = replacement.write(content); !written) return written;
+      const support::Result<bool> placed = replacement.put_in_place();
+      if (!placed) return std::unexpected(placed.error());
+      if (*placed) return {};
+    }
   }
-  return {};
+  return support::write_file(path.string(), content);
 }
 
 }  // namespace scriblon::cli

@@ -71,16 +71,21 @@ Result<std::string> read_file_text(const std::string& path) {
 Result<void> write_file(const std::string& path, std::string_view content) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0) return fail_with_errno();
+  if (Result<void> written = write_all(fd.get(), content); !written) return written;
+  if (!fd.close()) return fail_with_errno();
+  return {};
+}
+
+Result<void> write_all(int fd, std::string_view content) {
   std::size_t written = 0;
   while (written < content.size()) {
-    const ssize_t n = ::write(fd.get(), content.data() + written, content.size() - written);
+    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail_with_errno();
     }
     written += static_cast<std::size_t>(n);
   }
-  if (!fd.close()) return fail_with_errno();
   return {};
 }
 

@@ -20,6 +20,9 @@ Result<std::string> read_file_text(const std::string& path);
 // directory is not created.
 Result<void> write_file(const std::string& path, std::string_view content);
 
+// Writes `content` whole to the open file `fd`.
+Result<void> write_all(int fd, std::string_view content);
+
 // The system's text for an errno value.
 std::string system_error_text(int error_number);
 

@@ -202,5 +202,47 @@ TEST(BuildCommand, FailuresKeepTheOutputsOfEarlierStepsOnly) {
   EXPECT_FALSE(dir.exists("nowhere"));
 }
 
+TEST(BuildCommand, RefusesAnOutputThatIsItsOwnSourceBeforeWritingAnything) {
+  TempDir dir;
+  const fs::path project = make_project(dir, "P", kParagraphSidecar);
+  dir.write("doc.scb", kSource);
+  fs::create_directory(dir / "sub");
+  fs::create_symlink("doc.scb", dir / "link.html");
+  fs::create_hard_link(dir / "doc.scb", dir / "second-name.json");
+  // The page name that only build-pdf writes.
+  fs::create_symlink("input.scb", project / "P.print.html");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"build", "doc.scb", "-o", "doc.scb"}, "-o/--o would overwrite the input file: doc.scb"},
+      {{"build", "doc.scb", "-o", "sub/../doc.scb"}, "-o/--o would overwrite the input file: sub/../doc.scb"},
+      {{"build-pdf", "doc.scb", "-o", "link.html"}, "-o/--o would overwrite the input file: link.html"},
+      {{"build", "doc.scb", "-o", "page.html", "--base-json", "second-name.json"},
+       "--base-json would overwrite the input file: second-name.json"},
+      {{"build", "P", "--base-json", "P/SIDECAR/sidecar.yaml"},
+       "--base-json would overwrite the SIDECAR file: P/SIDECAR/sidecar.yaml"},
+      {{"build", "doc.scb", "--sidecar", "P/SIDECAR/sidecar.yaml", "-o", "page.html", "--final-json",
+        "./P/SIDECAR/sidecar.yaml"},
+       "--final-json would overwrite the SIDECAR file: ./P/SIDECAR/sidecar.yaml"},
+      {{"build-pdf", "P"}, "-o/--o would overwrite the input file: " + (project / "P.print.html").string()},
+  };
+  const std::vector<std::string> before = {dir.read("doc.scb"), dir.read("P/input.scb"),
+                                           dir.read("P/SIDECAR/sidecar.yaml")};
+  for (const Case& c : cases) {
+    const CliRun run = run_cli(c.args, dir.path());
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(run.err, "Error: " + c.message + "\n");
+    EXPECT_EQ((std::vector<std::string>{dir.read("doc.scb"), dir.read("P/input.scb"),
+                                        dir.read("P/SIDECAR/sidecar.yaml")}),
+              before);
+    EXPECT_FALSE(dir.exists("page.html"));
+    EXPECT_FALSE(dir.exists("P/P.base_ast.json"));
+  }
+  // The refusal concerns only what the command itself writes.
+  EXPECT_EQ(run_cli({"build", "P"}, dir.path()).status, 0);
+}
+
 }  // namespace
 }  // namespace scriblon::cli::testing

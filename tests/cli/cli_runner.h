@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -49,9 +50,17 @@ class TempDir {
     path_ = std::filesystem::canonical(pattern);
   }
   ~TempDir() {
+    // Folders a test made read-only must take removals again.
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+      }
+    }
     std::filesystem::remove_all(path_, ignored);
   }
   TempDir(const TempDir&) = delete;
@@ -73,14 +82,15 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Runs scriblon-cli with `args` (raw bytes, passed unchanged) in the
-// directory `cwd`, or in the test's own directory when `cwd` is empty.
-// Standard input is empty.
-inline CliRun run_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {}) {
-  TempDir capture;
-  const std::string out_path = (capture / "stdout").string();
-  const std::string err_path = (capture / "stderr").string();
-
+// Starts scriblon-cli with `args` (raw bytes, passed unchanged) in the
+// directory `cwd`, or in the test's own directory when `cwd` is empty, with
+// standard input empty and standard output and error going to the files
+// `out_path` and `err_path`. `in_child`, when given, runs in the new process
+// just before the program starts (to change its streams, limits or user);
+// the process ends with status 127 when it returns false.
+inline pid_t start_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                       const std::string& out_path, const std::string& err_path,
+                       const std::function<bool()>& in_child = {}) {
   std::vector<char*> argv;
   std::string program = SCRIBLON_CLI_BINARY;
   argv.push_back(program.data());
@@ -97,13 +107,29 @@ inline CliRun run_cli(const std::vector<std::string>& args, const std::filesyste
     if (in < 0 || out < 0 || err < 0) ::_exit(127);
     if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    if (in_child && !in_child()) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+// The wait status of the child `pid` once it has ended.
+inline int wait_for(pid_t pid) {
   int wait_status = 0;
   while (::waitpid(pid, &wait_status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
+  return wait_status;
+}
+
+// Runs scriblon-cli as start_cli does and collects what it printed.
+inline CliRun run_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                      const std::function<bool()>& in_child = {}) {
+  TempDir capture;
+  const std::string out_path = (capture / "stdout").string();
+  const std::string err_path = (capture / "stderr").string();
+  const int wait_status = wait_for(start_cli(args, cwd, out_path, err_path, in_child));
   CliRun run;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
   run.out = read_file(out_path);
