@@ -260,7 +260,10 @@ class LibyamlEvent {
 // depth of the input never reaches the call stack.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(std::string_view text) : text_(text), parser_(text) {}
+  explicit TreeBuilder(std::string_view text)
+      : text_(text),
+        parser_(text),
+        max_copied_text_bytes_(yaml_copied_text_allowance + yaml_copied_text_per_input_byte * text.size()) {}
 
   support::Result<YamlValue> build() {
     LibyamlEvent event;
@@ -292,10 +295,13 @@ class TreeBuilder {
           }
           const bool is_sequence = e.type == YAML_SEQUENCE_START_EVENT;
           Frame frame;
+          frame.serial = collection_places_.size();
+          collection_places_.emplace_back();
           frame.value.kind = is_sequence ? YamlKind::sequence : YamlKind::mapping;
           frame.value.style = ScalarStyle::quoted;
           frame.value.height = 1;
           frame.value.tag = text_of(is_sequence ? e.data.sequence_start.tag : e.data.mapping_start.tag);
+          frame.value.text_bytes = frame.value.tag.size();
           frame.anchor = text_of(is_sequence ? e.data.sequence_start.anchor : e.data.mapping_start.anchor);
           set_position(frame.value, mark);
           stack_.push_back(std::move(frame));
@@ -305,6 +311,7 @@ class TreeBuilder {
         case YAML_MAPPING_END_EVENT: {
           Frame frame = std::move(stack_.back());
           stack_.pop_back();
+          if (!stack_.empty()) collection_places_[frame.serial] = next_place();
           if (auto added = add(std::move(frame.value), frame.anchor); !added) {
             return std::unexpected(added.error());
           }
@@ -328,6 +335,17 @@ class TreeBuilder {
     std::string anchor;
     std::optional<YamlValue> pending_key;
     std::unordered_set<std::string> keys;
+    // Numbers the sequences and mappings in the order they start.
+    std::size_t serial = 0;
+  };
+
+  // Where a finished node lies: the `position`-th child of a sequence or
+  // mapping (a mapping's children alternate key and value). Anchors are
+  // found in the tree itself, so that an anchor no alias names copies
+  // nothing.
+  struct Place {
+    std::size_t collection = 0;
+    std::size_t position = 0;
   };
 
   static std::string text_of(const yaml_char_t* text) {
@@ -344,6 +362,7 @@ class TreeBuilder {
     value.text.assign(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
     value.tag = text_of(e.data.scalar.tag);
     value.style = e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE ? ScalarStyle::plain : ScalarStyle::quoted;
+    value.text_bytes = value.text.size() + value.tag.size();
     set_position(value, e.start_mark);
     if (value.style == ScalarStyle::plain && value.tag != core_string_tag && value.tag != non_specific_tag) {
       resolve_plain(value);
@@ -353,44 +372,85 @@ class TreeBuilder {
     return value;
   }
 
-  support::Result<void> charge_copy(const YamlValue& value, std::size_t line, std::size_t column) {
+  support::Result<void> charge_copy(const YamlValue& value, const yaml_mark_t& mark) {
     copied_nodes_ += value.node_count;
+    copied_text_bytes_ += value.text_bytes;
     if (copied_nodes_ > max_yaml_copied_nodes) {
-      return support::fail("repetition limit exceeded: anchors and aliases copy more than " +
-                           std::to_string(max_yaml_copied_nodes) + " nodes" + at_position(line, column));
+      return support::fail("repetition limit exceeded: aliases copy more than " +
+                           std::to_string(max_yaml_copied_nodes) + " nodes" + at_mark(mark));
+    }
+    if (copied_text_bytes_ > max_copied_text_bytes_) {
+      return support::fail("repetition limit exceeded: aliases copy more than " +
+                           std::to_string(max_copied_text_bytes_) + " bytes of text" + at_mark(mark));
     }
     return {};
+  }
+
+  // The place the next child of the innermost open sequence or mapping takes.
+  Place next_place() const {
+    const Frame& parent = stack_.back();
+    const std::size_t position = parent.value.kind == YamlKind::sequence
+                                     ? parent.value.items.size()
+                                     : 2 * parent.value.entries.size() + (parent.pending_key ? 1 : 0);
+    return Place{parent.serial, position};
+  }
+
+  static const YamlValue& child_at(const YamlValue& collection, const std::optional<YamlValue>& pending_key,
+                                   std::size_t position) {
+    if (collection.kind == YamlKind::sequence) return collection.items[position];
+    if (position / 2 == collection.entries.size()) return *pending_key;
+    const YamlEntry& entry = collection.entries[position / 2];
+    return position % 2 == 0 ? entry.key : entry.value;
+  }
+
+  // Climbs from the node's place to the innermost sequence or mapping still
+  // open, then walks down again; at most one step per nesting level.
+  const YamlValue& node_at(Place place) const {
+    std::vector<std::size_t> positions{place.position};
+    const auto open_frame = [&](std::size_t serial) {
+      const auto found = std::lower_bound(stack_.begin(), stack_.end(), serial,
+                                          [](const Frame& frame, std::size_t s) { return frame.serial < s; });
+      return found != stack_.end() && found->serial == serial ? &*found : nullptr;
+    };
+    const Frame* frame = open_frame(place.collection);
+    while (frame == nullptr) {
+      place = collection_places_[place.collection];
+      positions.push_back(place.position);
+      frame = open_frame(place.collection);
+    }
+    const YamlValue* node = &child_at(frame->value, frame->pending_key, positions.back());
+    for (auto position = positions.rbegin() + 1; position != positions.rend(); ++position) {
+      node = &child_at(*node, std::nullopt, *position);
+    }
+    return *node;
   }
 
   support::Result<YamlValue> alias(const yaml_event_t& e, const yaml_mark_t& mark) {
     const std::string name = text_of(e.data.alias.anchor);
     const auto found = anchors_.find(name);
     if (found == anchors_.end()) return support::fail("unknown anchor" + at_mark(mark));
-    const YamlValue& anchored = found->second;
+    const YamlValue& anchored = node_at(found->second);
     if (stack_.size() + anchored.height > max_yaml_depth) {
       return support::fail("recursion limit exceeded: more than " + std::to_string(max_yaml_depth) +
                            " nested levels" + at_mark(mark));
     }
-    if (auto charged = charge_copy(anchored, mark.line + 1, mark.column + 1); !charged) {
-      return std::unexpected(charged.error());
-    }
+    if (auto charged = charge_copy(anchored, mark); !charged) return std::unexpected(charged.error());
     return anchored;
   }
 
   // Places a finished node into the open sequence or mapping, or makes it the
   // document's root.
   support::Result<void> add(YamlValue value, const std::string& anchor) {
-    if (!anchor.empty()) {
-      if (auto charged = charge_copy(value, value.line, value.column); !charged) return charged;
-      anchors_[anchor] = value;
-    }
     if (stack_.empty()) {
+      // Nothing follows the root that could name its anchor.
       root_ = std::move(value);
       return {};
     }
+    if (!anchor.empty()) anchors_[anchor] = next_place();
     Frame& parent = stack_.back();
     parent.value.node_count += value.node_count;
     parent.value.height = std::max(parent.value.height, value.height + 1);
+    parent.value.text_bytes += value.text_bytes;
     if (parent.value.kind == YamlKind::sequence) {
       parent.value.items.push_back(std::move(value));
       return {};
@@ -432,8 +492,12 @@ class TreeBuilder {
   LibyamlParser parser_;
   std::vector<Frame> stack_;
   std::optional<YamlValue> root_;
-  std::unordered_map<std::string, YamlValue> anchors_;
+  std::unordered_map<std::string, Place> anchors_;
+  // Where each finished sequence or mapping went, by serial number.
+  std::vector<Place> collection_places_;
+  const std::size_t max_copied_text_bytes_;
   std::size_t copied_nodes_ = 0;
+  std::size_t copied_text_bytes_ = 0;
   int documents_ = 0;
 };
 
