@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,10 +74,16 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A run that takes longer than this is killed (and reported with status -1),
+// so that a hang fails its test instead of stalling the suite.
+inline constexpr unsigned kRunSeconds = 120;
+
 // Runs scriblon-cli with `args` (raw bytes, passed unchanged) in the
 // directory `cwd`, or in the test's own directory when `cwd` is empty.
-// Standard input is empty.
-inline CliRun run_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {}) {
+// Standard input is empty, or a pipe holding `standard_input` (at most a pipe
+// buffer, 64 KiB).
+inline CliRun run_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                      const std::optional<std::string>& standard_input = std::nullopt) {
   TempDir capture;
   const std::string out_path = (capture / "stdout").string();
   const std::string err_path = (capture / "stderr").string();
@@ -88,18 +95,30 @@ inline CliRun run_cli(const std::vector<std::string>& args, const std::filesyste
   for (std::string& arg : owned_args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
+  // Filled before the program starts, so that the write can neither block
+  // nor meet a closed pipe.
+  int input_pipe[2] = {-1, -1};
+  if (standard_input) {
+    if (::pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
+    const bool written = ::write(input_pipe[1], standard_input->data(), standard_input->size()) ==
+                         static_cast<ssize_t>(standard_input->size());
+    ::close(input_pipe[1]);
+    if (!written) throw std::runtime_error("writing standard input failed");
+  }
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = standard_input ? input_pipe[0] : ::open("/dev/null", O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0) ::_exit(127);
     if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    ::alarm(kRunSeconds);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  if (standard_input) ::close(input_pipe[0]);
   int wait_status = 0;
   while (::waitpid(pid, &wait_status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
