@@ -295,8 +295,6 @@ class TreeBuilder {
           }
           const bool is_sequence = e.type == YAML_SEQUENCE_START_EVENT;
           Frame frame;
-          frame.serial = collection_places_.size();
-          collection_places_.emplace_back();
           frame.value.kind = is_sequence ? YamlKind::sequence : YamlKind::mapping;
           frame.value.style = ScalarStyle::quoted;
           frame.value.height = 1;
@@ -311,7 +309,7 @@ class TreeBuilder {
         case YAML_MAPPING_END_EVENT: {
           Frame frame = std::move(stack_.back());
           stack_.pop_back();
-          if (!stack_.empty()) collection_places_[frame.serial] = next_place();
+          settle_anchors(frame);
           if (auto added = add(std::move(frame.value), frame.anchor); !added) {
             return std::unexpected(added.error());
           }
@@ -335,17 +333,19 @@ class TreeBuilder {
     std::string anchor;
     std::optional<YamlValue> pending_key;
     std::unordered_set<std::string> keys;
-    // Numbers the sequences and mappings in the order they start.
-    std::size_t serial = 0;
+    // Names of the anchors on this sequence's or mapping's children.
+    std::vector<std::string> anchors;
   };
 
-  // Where a finished node lies: the `position`-th child of a sequence or
-  // mapping (a mapping's children alternate key and value). Anchors are
-  // found in the tree itself, so that an anchor no alias names copies
-  // nothing.
-  struct Place {
-    std::size_t collection = 0;
+  // An anchored node, found in the tree itself so that an anchor no alias
+  // names copies nothing. While its sequence or mapping is open, the node is
+  // the `position`-th child (a mapping's children alternate key and value)
+  // of the open one at `depth`, as it may still move; once that is finished,
+  // the node no longer moves and is kept by address.
+  struct Anchored {
+    std::size_t depth = 0;
     std::size_t position = 0;
+    const YamlValue* node = nullptr;
   };
 
   static std::string text_of(const yaml_char_t* text) {
@@ -386,15 +386,6 @@ class TreeBuilder {
     return {};
   }
 
-  // The place the next child of the innermost open sequence or mapping takes.
-  Place next_place() const {
-    const Frame& parent = stack_.back();
-    const std::size_t position = parent.value.kind == YamlKind::sequence
-                                     ? parent.value.items.size()
-                                     : 2 * parent.value.entries.size() + (parent.pending_key ? 1 : 0);
-    return Place{parent.serial, position};
-  }
-
   static const YamlValue& child_at(const YamlValue& collection, const std::optional<YamlValue>& pending_key,
                                    std::size_t position) {
     if (collection.kind == YamlKind::sequence) return collection.items[position];
@@ -403,33 +394,27 @@ class TreeBuilder {
     return position % 2 == 0 ? entry.key : entry.value;
   }
 
-  // Climbs from the node's place to the innermost sequence or mapping still
-  // open, then walks down again; at most one step per nesting level.
-  const YamlValue& node_at(Place place) const {
-    std::vector<std::size_t> positions{place.position};
-    const auto open_frame = [&](std::size_t serial) {
-      const auto found = std::lower_bound(stack_.begin(), stack_.end(), serial,
-                                          [](const Frame& frame, std::size_t s) { return frame.serial < s; });
-      return found != stack_.end() && found->serial == serial ? &*found : nullptr;
-    };
-    const Frame* frame = open_frame(place.collection);
-    while (frame == nullptr) {
-      place = collection_places_[place.collection];
-      positions.push_back(place.position);
-      frame = open_frame(place.collection);
+  // Called as a sequence or mapping ends: its children stay where they are
+  // from now on, even when it is moved into its parent.
+  void settle_anchors(const Frame& frame) {
+    for (const std::string& name : frame.anchors) {
+      Anchored& anchored = anchors_[name];
+      // A deeper node that took the name later has settled already.
+      if (anchored.node == nullptr) anchored.node = &child_at(frame.value, std::nullopt, anchored.position);
     }
-    const YamlValue* node = &child_at(frame->value, frame->pending_key, positions.back());
-    for (auto position = positions.rbegin() + 1; position != positions.rend(); ++position) {
-      node = &child_at(*node, std::nullopt, *position);
-    }
-    return *node;
+  }
+
+  const YamlValue& node_of(const Anchored& anchored) const {
+    if (anchored.node != nullptr) return *anchored.node;
+    const Frame& frame = stack_[anchored.depth];
+    return child_at(frame.value, frame.pending_key, anchored.position);
   }
 
   support::Result<YamlValue> alias(const yaml_event_t& e, const yaml_mark_t& mark) {
     const std::string name = text_of(e.data.alias.anchor);
     const auto found = anchors_.find(name);
     if (found == anchors_.end()) return support::fail("unknown anchor" + at_mark(mark));
-    const YamlValue& anchored = node_at(found->second);
+    const YamlValue& anchored = node_of(found->second);
     if (stack_.size() + anchored.height > max_yaml_depth) {
       return support::fail("recursion limit exceeded: more than " + std::to_string(max_yaml_depth) +
                            " nested levels" + at_mark(mark));
@@ -446,8 +431,14 @@ class TreeBuilder {
       root_ = std::move(value);
       return {};
     }
-    if (!anchor.empty()) anchors_[anchor] = next_place();
     Frame& parent = stack_.back();
+    if (!anchor.empty()) {
+      const std::size_t position = parent.value.kind == YamlKind::sequence
+                                       ? parent.value.items.size()
+                                       : 2 * parent.value.entries.size() + (parent.pending_key ? 1 : 0);
+      anchors_[anchor] = Anchored{stack_.size() - 1, position, nullptr};
+      parent.anchors.push_back(anchor);
+    }
     parent.value.node_count += value.node_count;
     parent.value.height = std::max(parent.value.height, value.height + 1);
     parent.value.text_bytes += value.text_bytes;
@@ -492,9 +483,7 @@ class TreeBuilder {
   LibyamlParser parser_;
   std::vector<Frame> stack_;
   std::optional<YamlValue> root_;
-  std::unordered_map<std::string, Place> anchors_;
-  // Where each finished sequence or mapping went, by serial number.
-  std::vector<Place> collection_places_;
+  std::unordered_map<std::string, Anchored> anchors_;
   const std::size_t max_copied_text_bytes_;
   std::size_t copied_nodes_ = 0;
   std::size_t copied_text_bytes_ = 0;
