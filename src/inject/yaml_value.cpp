@@ -334,7 +334,7 @@ class TreeBuilder {
     std::optional<YamlValue> pending_key;
     std::unordered_set<std::string> keys;
     // Names of the anchors on this sequence's or mapping's children.
-    std::vector<std::string> anchors;
+    std::vector<std::string> child_anchors;
   };
 
   // An anchored node, found in the tree itself so that an anchor no alias
@@ -397,7 +397,7 @@ class TreeBuilder {
   // Called as a sequence or mapping ends: its children stay where they are
   // from now on, even when it is moved into its parent.
   void settle_anchors(const Frame& frame) {
-    for (const std::string& name : frame.anchors) {
+    for (const std::string& name : frame.child_anchors) {
       Anchored& anchored = anchors_[name];
       // A deeper node that took the name later has settled already.
       if (anchored.node == nullptr) anchored.node = &child_at(frame.value, std::nullopt, anchored.position);
@@ -437,7 +437,7 @@ class TreeBuilder {
                                        ? parent.value.items.size()
                                        : 2 * parent.value.entries.size() + (parent.pending_key ? 1 : 0);
       anchors_[anchor] = Anchored{stack_.size() - 1, position, nullptr};
-      parent.anchors.push_back(anchor);
+      parent.child_anchors.push_back(anchor);
     }
     parent.value.node_count += value.node_count;
     parent.value.height = std::max(parent.value.height, value.height + 1);
