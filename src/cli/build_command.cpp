@@ -28,12 +28,18 @@ Result<void> write_json(const std::optional<std::filesystem::path>& path, const 
   return {};
 }
 
-Result<ast::Document> merge_sidecar(const std::filesystem::path& sidecar, const ast::Document& base, bool strict) {
-  Result<std::string> sidecar_text = support::read_file_text(sidecar.string());
+// A project's own files must be regular files, so that none can stall the
+// build; paths named on the command line are read as given, a pipe too.
+Result<std::string> read_plan_file(const BuildPlan& plan, const std::filesystem::path& path) {
+  return plan.project_mode ? support::read_file_text(path.string()) : support::read_named_input_text(path.string());
+}
+
+Result<ast::Document> merge_sidecar(const BuildPlan& plan, const ast::Document& base) {
+  Result<std::string> sidecar_text = read_plan_file(plan, *plan.sidecar);
   if (!sidecar_text) {
-    return std::unexpected(sidecar_text.error().context("failed to read SIDECAR file: " + sidecar.string()));
+    return std::unexpected(sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
   }
-  return inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, strict);
+  return inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, plan.strict);
 }
 
 // Reads and parses the source, writes the BASE AST and merges. The source
@@ -41,7 +47,7 @@ Result<ast::Document> merge_sidecar(const std::filesystem::path& sidecar, const 
 Result<ast::Document> make_final_document(const BuildPlan& plan) {
   Result<ast::Document> base;
   {
-    Result<std::string> source = support::read_file_text(plan.input.string());
+    Result<std::string> source = read_plan_file(plan, plan.input);
     if (!source) {
       return std::unexpected(source.error().context("failed to read input file: " + plan.input.string()));
     }
@@ -54,7 +60,7 @@ Result<ast::Document> make_final_document(const BuildPlan& plan) {
   return with_current_dir(plan.work_dir, [&]() -> Result<ast::Document> {
     // Without a SIDECAR file the FINAL tree is the BASE tree, which nothing reads afterwards.
     if (!plan.sidecar) return std::move(*base);
-    return merge_sidecar(*plan.sidecar, *base, plan.strict);
+    return merge_sidecar(plan, *base);
   });
 }
 

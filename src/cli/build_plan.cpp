@@ -61,6 +61,7 @@ support::Result<BuildPlan> make_project_plan(const std::string& input, const std
   plan.final_json = final_json ? fs::path(*final_json) : root / (*name + ".final_ast.json");
   plan.work_dir = root;
   plan.strict = strict;
+  plan.project_mode = true;
   return plan;
 }
 

@@ -19,6 +19,9 @@ struct BuildPlan {
   // Current while merging and rendering, so that paths below SIDECAR/ resolve.
   std::filesystem::path work_dir;
   bool strict = true;
+  // The input and SIDECAR file are the project's own, not named on the
+  // command line.
+  bool project_mode = false;
 };
 
 // A directory input selects project mode, anything else file mode. Makes

@@ -9,7 +9,7 @@ namespace scriblon::cli {
 
 support::Result<void> run_parse(const ParseCommand& command) {
   // Read whole before the output is opened: the output may be the input.
-  support::Result<std::string> source = support::read_file_text(command.input);
+  support::Result<std::string> source = support::read_named_input_text(command.input);
   if (!source) return std::unexpected(source.error().context("failed to read input file: " + command.input));
   support::Result<ast::Document> document = parser::parse_text(*source);
   if (!document) return std::unexpected(std::move(document.error()));

@@ -263,7 +263,10 @@ class LibyamlEvent {
 // depth of the input never reaches the call stack.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(std::string_view text) : text_(text), parser_(text) {}
+  explicit TreeBuilder(std::string_view text)
+      : text_(text),
+        parser_(text),
+        max_copied_text_bytes_(kYamlCopiedTextAllowance + kYamlCopiedTextPerInputByte * text.size()) {}
 
   support::Result<YamlValue> build() {
     LibyamlEvent event;
@@ -299,6 +302,7 @@ class TreeBuilder {
           frame.value.style = ScalarStyle::quoted;
           frame.value.height = 1;
           frame.value.tag = text_of(is_sequence ? e.data.sequence_start.tag : e.data.mapping_start.tag);
+          frame.value.text_bytes = frame.value.tag.size();
           frame.anchor = text_of(is_sequence ? e.data.sequence_start.anchor : e.data.mapping_start.anchor);
           set_position(frame.value, mark);
           stack_.push_back(std::move(frame));
@@ -308,6 +312,7 @@ class TreeBuilder {
         case YAML_MAPPING_END_EVENT: {
           Frame frame = std::move(stack_.back());
           stack_.pop_back();
+          settle_anchors(frame);
           if (auto added = add(std::move(frame.value), frame.anchor); !added) {
             return std::unexpected(added.error());
           }
@@ -331,6 +336,19 @@ class TreeBuilder {
     std::string anchor;
     std::optional<YamlValue> pending_key;
     std::unordered_set<std::string> keys;
+    // Names of the anchors on this sequence's or mapping's children.
+    std::vector<std::string> child_anchors;
+  };
+
+  // An anchored node, found in the tree itself so that an anchor no alias
+  // names copies nothing. While its sequence or mapping is open, the node is
+  // the `position`-th child (a mapping's children alternate key and value)
+  // of the open one at `depth`, as it may still move; once that is finished,
+  // the node no longer moves and is kept by address.
+  struct Anchored {
+    std::size_t depth = 0;
+    std::size_t position = 0;
+    const YamlValue* node = nullptr;
   };
 
   static std::string text_of(const yaml_char_t* text) {
@@ -347,6 +365,7 @@ class TreeBuilder {
     value.text.assign(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
     value.tag = text_of(e.data.scalar.tag);
     value.style = e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE ? ScalarStyle::plain : ScalarStyle::quoted;
+    value.text_bytes = value.text.size() + value.tag.size();
     set_position(value, e.start_mark);
     if (value.style == ScalarStyle::plain && value.tag != kCoreStringTag && value.tag != kNonSpecificTag) {
       resolve_plain(value);
@@ -356,44 +375,76 @@ class TreeBuilder {
     return value;
   }
 
-  support::Result<void> charge_copy(const YamlValue& value, std::size_t line, std::size_t column) {
+  support::Result<void> charge_copy(const YamlValue& value, const yaml_mark_t& mark) {
     copied_nodes_ += value.node_count;
+    copied_text_bytes_ += value.text_bytes;
     if (copied_nodes_ > kMaxYamlCopiedNodes) {
-      return support::fail("repetition limit exceeded: anchors and aliases copy more than " +
-                           std::to_string(kMaxYamlCopiedNodes) + " nodes" + at_position(line, column));
+      return support::fail("repetition limit exceeded: aliases copy more than " +
+                           std::to_string(kMaxYamlCopiedNodes) + " nodes" + at_mark(mark));
+    }
+    if (copied_text_bytes_ > max_copied_text_bytes_) {
+      return support::fail("repetition limit exceeded: aliases copy more than " +
+                           std::to_string(max_copied_text_bytes_) + " bytes of text" + at_mark(mark));
     }
     return {};
+  }
+
+  static const YamlValue& child_at(const YamlValue& collection, const std::optional<YamlValue>& pending_key,
+                                   std::size_t position) {
+    if (collection.kind == YamlKind::sequence) return collection.items[position];
+    if (position / 2 == collection.entries.size()) return *pending_key;
+    const YamlEntry& entry = collection.entries[position / 2];
+    return position % 2 == 0 ? entry.key : entry.value;
+  }
+
+  // Called as a sequence or mapping ends: its children stay where they are
+  // from now on, even when it is moved into its parent.
+  void settle_anchors(const Frame& frame) {
+    for (const std::string& name : frame.child_anchors) {
+      Anchored& anchored = anchors_[name];
+      // A deeper node that took the name later has settled already.
+      if (anchored.node == nullptr) anchored.node = &child_at(frame.value, std::nullopt, anchored.position);
+    }
+  }
+
+  const YamlValue& node_of(const Anchored& anchored) const {
+    if (anchored.node != nullptr) return *anchored.node;
+    const Frame& frame = stack_[anchored.depth];
+    return child_at(frame.value, frame.pending_key, anchored.position);
   }
 
   support::Result<YamlValue> alias(const yaml_event_t& e, const yaml_mark_t& mark) {
     const std::string name = text_of(e.data.alias.anchor);
     const auto found = anchors_.find(name);
     if (found == anchors_.end()) return support::fail("unknown anchor" + at_mark(mark));
-    const YamlValue& anchored = found->second;
+    const YamlValue& anchored = node_of(found->second);
     if (stack_.size() + anchored.height > kMaxYamlDepth) {
       return support::fail("recursion limit exceeded: more than " + std::to_string(kMaxYamlDepth) +
                            " nested levels" + at_mark(mark));
     }
-    if (auto charged = charge_copy(anchored, mark.line + 1, mark.column + 1); !charged) {
-      return std::unexpected(charged.error());
-    }
+    if (auto charged = charge_copy(anchored, mark); !charged) return std::unexpected(charged.error());
     return anchored;
   }
 
   // Places a finished node into the open sequence or mapping, or makes it the
   // document's root.
   support::Result<void> add(YamlValue value, const std::string& anchor) {
-    if (!anchor.empty()) {
-      if (auto charged = charge_copy(value, value.line, value.column); !charged) return charged;
-      anchors_[anchor] = value;
-    }
     if (stack_.empty()) {
+      // Nothing follows the root that could name its anchor.
       root_ = std::move(value);
       return {};
     }
     Frame& parent = stack_.back();
+    if (!anchor.empty()) {
+      const std::size_t position = parent.value.kind == YamlKind::sequence
+                                       ? parent.value.items.size()
+                                       : 2 * parent.value.entries.size() + (parent.pending_key ? 1 : 0);
+      anchors_[anchor] = Anchored{stack_.size() - 1, position, nullptr};
+      parent.child_anchors.push_back(anchor);
+    }
     parent.value.node_count += value.node_count;
     parent.value.height = std::max(parent.value.height, value.height + 1);
+    parent.value.text_bytes += value.text_bytes;
     if (parent.value.kind == YamlKind::sequence) {
       parent.value.items.push_back(std::move(value));
       return {};
@@ -435,8 +486,10 @@ class TreeBuilder {
   LibyamlParser parser_;
   std::vector<Frame> stack_;
   std::optional<YamlValue> root_;
-  std::unordered_map<std::string, YamlValue> anchors_;
+  std::unordered_map<std::string, Anchored> anchors_;
+  const std::size_t max_copied_text_bytes_;
   std::size_t copied_nodes_ = 0;
+  std::size_t copied_text_bytes_ = 0;
   int documents_ = 0;
 };
 

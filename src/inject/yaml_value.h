@@ -12,9 +12,14 @@ namespace scriblon::inject {
 
 // Nesting deeper than this many sequences and mappings is refused.
 inline constexpr std::size_t kMaxYamlDepth = 128;
-// Aliases and anchors copy values; more copied nodes than this are refused
-// so that a small file cannot expand into an enormous tree.
+// Each alias copies its anchor's value. So that a small file cannot expand
+// into an enormous tree, the copies may hold at most this many nodes, and at
+// most this many bytes of text plus four for each byte of the file (a long
+// text reused a few times stays far below). An anchor no alias names copies
+// nothing.
 inline constexpr std::size_t kMaxYamlCopiedNodes = 1'000'000;
+inline constexpr std::size_t kYamlCopiedTextAllowance = std::size_t{16} << 20;
+inline constexpr std::size_t kYamlCopiedTextPerInputByte = 4;
 
 enum class YamlKind {
   null,
@@ -50,9 +55,11 @@ struct YamlValue {
   // 1-based position of the node in the text.
   std::size_t line = 0;
   std::size_t column = 0;
-  // Size of the subtree: nodes in it, and sequence/mapping levels in it.
+  // Size of the subtree: nodes in it, sequence/mapping levels in it, and
+  // bytes of its texts and tags.
   std::size_t node_count = 1;
   std::size_t height = 0;
+  std::size_t text_bytes = 0;
 
   bool is_string(std::string_view value) const { return kind == YamlKind::string && text == value; }
 };

@@ -22,6 +22,8 @@ class AssetResolver {
 };
 
 // Opens paths unchanged, so relative paths follow the current directory.
+// Only regular files are read: a FIFO, device or directory, or a path holding
+// a NUL, is unreadable.
 class FsAssetResolver final : public AssetResolver {
  public:
   AssetRead read_bytes(std::string_view path) const override;
@@ -29,7 +31,8 @@ class FsAssetResolver final : public AssetResolver {
 };
 
 // Joins relative paths to `root`; absolute paths are opened unchanged. The
-// joined path is not normalised, so ".." can leave the root.
+// joined path is not normalised, so ".." can leave the root. Reads like
+// FsAssetResolver.
 class RootedAssetResolver final : public AssetResolver {
  public:
   explicit RootedAssetResolver(std::string root);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "support/unicode.h"
@@ -37,15 +38,27 @@ class FileDescriptor {
   int fd_;
 };
 
-}  // namespace
+enum class Accept { regular_files, anything };
 
-Result<std::string> read_file_bytes(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// One reading loop for every file the program reads, bounded by kMaxReadBytes.
+Result<std::string> read_bounded(const std::string& path, Accept accept) {
+  // The system would open the name up to the NUL: another file.
+  if (path.find('\0') != std::string::npos) return fail(kNulInPathText);
+  // Non-blocking, so that a FIFO without a writer is opened and refused
+  // rather than waited on; the flag is harmless on a regular file.
+  const int flags = O_RDONLY | O_CLOEXEC | (accept == Accept::regular_files ? O_NONBLOCK | O_NOCTTY : 0);
+  FileDescriptor fd(::open(path.c_str(), flags));
   if (fd.get() < 0) return fail_with_errno();
-  std::string content;
-  // A regular file is read into one allocation of its final size.
   struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+  if (::fstat(fd.get(), &info) != 0) return fail_with_errno();
+  const bool regular = S_ISREG(info.st_mode);
+  if (accept == Accept::regular_files && !regular) {
+    return fail(S_ISDIR(info.st_mode) ? system_error_text(EISDIR) : kNotRegularText);
+  }
+  std::string content;
+  if (regular) {
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes) return fail(kTooLargeText);
+    // Read into one allocation of its final size.
     content.reserve(static_cast<std::size_t>(info.st_size));
   }
   char buffer[1 << 16];
@@ -56,16 +69,25 @@ Result<std::string> read_file_bytes(const std::string& path) {
       if (errno == EINTR) continue;
       return fail_with_errno();
     }
+    if (static_cast<std::size_t>(n) > kMaxReadBytes - content.size()) return fail(kTooLargeText);
     content.append(buffer, static_cast<std::size_t>(n));
   }
   return content;
 }
 
-Result<std::string> read_file_text(const std::string& path) {
-  auto bytes = read_file_bytes(path);
-  if (!bytes) return bytes;
-  if (!is_valid_utf8(*bytes)) return fail("stream did not contain valid UTF-8");
+Result<std::string> checked_utf8(Result<std::string> bytes) {
+  if (bytes && !is_valid_utf8(*bytes)) return fail("stream did not contain valid UTF-8");
   return bytes;
+}
+
+}  // namespace
+
+Result<std::string> read_file_bytes(const std::string& path) { return read_bounded(path, Accept::regular_files); }
+
+Result<std::string> read_file_text(const std::string& path) { return checked_utf8(read_file_bytes(path)); }
+
+Result<std::string> read_named_input_text(const std::string& path) {
+  return checked_utf8(read_bounded(path, Accept::anything));
 }
 
 Result<void> write_file(const std::string& path, std::string_view content) {

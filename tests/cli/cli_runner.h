@@ -82,6 +82,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A run that takes longer than this is killed (and reported with status -1),
+// so that a hang fails its test instead of stalling the suite.
+inline constexpr unsigned kRunSeconds = 120;
+
 // Starts scriblon-cli with `args` (raw bytes, passed unchanged) in the
 // directory `cwd`, or in the test's own directory when `cwd` is empty, with
 // standard input empty and standard output and error going to the files
@@ -108,6 +112,7 @@ inline pid_t start_cli(const std::vector<std::string>& args, const std::filesyst
     if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
     if (in_child && !in_child()) ::_exit(127);
+    ::alarm(kRunSeconds);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace scriblon::inject {
 namespace {
@@ -114,6 +115,79 @@ TEST(YamlValueTest, AliasesBecomeCopiesOfTheirAnchor) {
   EXPECT_EQ(doc.entries[2].value.items[1].entries[1].value.unsigned_integer, 1u);
 }
 
+// A compact flow form of a value, to compare whole trees.
+std::string flow(const YamlValue& value) {
+  std::string out;
+  switch (value.kind) {
+    case YamlKind::sequence:
+      out += '[';
+      for (const YamlValue& item : value.items) out += (out.size() > 1 ? "," : "") + flow(item);
+      return out + ']';
+    case YamlKind::mapping:
+      out += '{';
+      for (const YamlEntry& entry : value.entries) {
+        out += (out.size() > 1 ? "," : "") + flow(entry.key) + ':' + flow(entry.value);
+      }
+      return out + '}';
+    default:
+      return value.text;
+  }
+}
+
+TEST(YamlValueTest, AliasesCopyTheirAnchorWhereverItLies) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a: &x [1, &y {k: v}]\nb: *y\nc: *x\n", "{a:[1,{k:v}],b:{k:v},c:[1,{k:v}]}"},
+      {"[&a x, [&b y, *a], *b]", "[x,[y,x],y]"},
+      {"a: {b: {c: &x [deep]}}\nd: *x\n", "{a:{b:{c:[deep]}},d:[deep]}"},
+      {"a: &o [&i x, [&j y]]\nb: *o\nc: [*i, *j]\n", "{a:[x,[y]],b:[x,[y]],c:[x,y]}"},
+      {"m: {a: &v 1, b: *v}", "{m:{a:1,b:1}}"},
+      // A key is still waiting for its value when the value names it.
+      {"{&k key: *k}", "{key:key}"},
+      {"{? &k [a, b] : *k}", "{[a,b]:[a,b]}"},
+      // A redefined anchor stands for its latest value.
+      {"[&a 1, *a, &a 2, *a]", "[1,1,2,2]"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(flow(parse_ok(text)), expected) << text;
+}
+
+TEST(YamlValueTest, AnAnchorNoAliasNamesCostsNothing) {
+  std::string numbers;
+  for (int i = 0; i < 10'000; ++i) numbers += i ? ", 0" : "0";
+  std::string nested = "data: ";
+  for (int level = 0; level < 100; ++level) nested += "&a" + std::to_string(level) + " [";
+  nested += numbers + std::string(100, ']') + "\n";
+  EXPECT_EQ(parse_ok(nested).node_count, 1u + 1u + 100u + 10'000u);
+
+  std::string flat = "data: &big [0";
+  for (int i = 0; i < 1'000'000; ++i) flat += ", 0";
+  flat += "]\n";
+  EXPECT_EQ(parse_ok(flat).entries.at(0).value.items.size(), 1'000'001u);
+}
+
+TEST(YamlValueTest, CopiedTextIsBoundedByTheFileSize) {
+  // One anchored text of a mebibyte and `aliases` copies of it.
+  const std::string long_text(std::size_t{1} << 20, 'x');
+  const auto file = [&](std::size_t aliases) {
+    std::string text = "a: &a " + long_text + "\nb: [";
+    for (std::size_t i = 0; i < aliases; ++i) text += i ? ", *a" : "*a";
+    return text + "]\n";
+  };
+  const auto bound = [&](std::size_t aliases) {
+    return kYamlCopiedTextAllowance + kYamlCopiedTextPerInputByte * file(aliases).size();
+  };
+  std::size_t most = 0;
+  while ((most + 1) * long_text.size() <= bound(most + 1)) ++most;
+  EXPECT_EQ(parse_ok(file(most)).entries.at(1).value.items.size(), most);
+  EXPECT_EQ(parse_error(file(most + 1)), "repetition limit exceeded: aliases copy more than " +
+                                             std::to_string(bound(most + 1)) + " bytes of text at line 2 column " +
+                                             std::to_string(4 * most + 5));
+
+  // A hundred kilobytes aliased ten thousand times would take a gigabyte.
+  std::string quadratic = "a: &a \"" + std::string(100'000, 'x') + "\"\nb: [";
+  for (int i = 0; i < 10'000; ++i) quadratic += i ? ", *a" : "*a";
+  EXPECT_NE(parse_error(quadratic + "]\n").find("bytes of text"), std::string::npos);
+}
+
 TEST(YamlValueTest, ErrorsCarryLineAndColumn) {
   EXPECT_NE(parse_error("a: 1\nb: [1, 2\n").find("at line"), std::string::npos);
   EXPECT_NE(parse_error("a: b: c\n").find("at line 1 column"), std::string::npos);
@@ -149,7 +223,8 @@ TEST(YamlValueTest, RefusesAliasExpansionBombs) {
     for (int i = 0; i < 10; ++i) bomb += (i ? ", *a" : "*a") + std::to_string(level - 1);
     bomb += "]\n";
   }
-  EXPECT_NE(parse_error(bomb).find("repetition limit exceeded"), std::string::npos);
+  EXPECT_NE(parse_error(bomb).find("repetition limit exceeded: aliases copy more than 1000000 nodes"),
+            std::string::npos);
   // A recursive alias names an anchor that is not finished yet.
   EXPECT_NE(parse_error("a: &r [1, *r]\n").find("unknown anchor"), std::string::npos);
 }

@@ -101,6 +101,24 @@ TEST_F(FileResolvers, FsReadsPathsUnchanged) {
   EXPECT_FALSE(missing.error().empty());
 }
 
+// The system would open the name up to the NUL, which is another file.
+TEST_F(FileResolvers, APathHoldingANulNamesNoFile) {
+  const std::string nul_path("css/a.css\0.txt", 14);
+  const RootedAssetResolver rooted((root_ / "proj").string());
+  const FsAssetResolver fs;
+  const std::pair<const AssetResolver*, std::string> cases[] = {
+      {&rooted, nul_path},
+      {&fs, (root_ / "proj").string() + "/" + nul_path},
+  };
+  for (const auto& [resolver, path] : cases) {
+    EXPECT_TRUE(resolver->read_text(path.substr(0, path.find('\0'))).has_value());
+    EXPECT_FALSE(resolver->read_text(path).has_value());
+    EXPECT_FALSE(resolver->read_bytes(path).has_value());
+    EXPECT_EQ(css_tag(*resolver, path), "");
+    EXPECT_EQ(maybe_embed_src(*resolver, path), path);
+  }
+}
+
 TEST_F(FileResolvers, EmbedsALargeImageWhole) {
   const RootedAssetResolver resolver((root_ / "proj").string());
   const std::string uri = maybe_embed_src(resolver, "big.png");

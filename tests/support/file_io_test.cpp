@@ -1,8 +1,13 @@
 #include "support/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <thread>
 
 namespace scriblon::support {
 namespace {
@@ -48,7 +53,51 @@ TEST_F(FileIoTest, WritingIntoAMissingDirectoryFails) {
   EXPECT_EQ(result.error().message(), system_error_text(ENOENT));
 }
 
-TEST_F(FileIoTest, ReadingADirectoryFails) { EXPECT_FALSE(read_file_bytes(dir_.string())); }
+// None of these may block or read without end: a FIFO without a writer, an
+// endless device, a link to one, a directory.
+TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/urandom", path("random-link"));
+  ASSERT_TRUE(write_file(path("regular"), "ok"));
+  const std::pair<std::string, std::string> cases[] = {
+      {path("fifo"), kNotRegularText},
+      {"/dev/zero", kNotRegularText},
+      {path("random-link"), kNotRegularText},
+      {dir_.string(), system_error_text(EISDIR)},
+      // The name up to the NUL is a file, but the path names none.
+      {path("regular") + std::string(1, '\0') + ".txt", kNulInPathText},
+  };
+  for (const auto& [file, message] : cases) {
+    for (const auto& read : {read_file_bytes, read_file_text}) {
+      const auto result = read(file);
+      ASSERT_FALSE(result) << file;
+      EXPECT_EQ(result.error().message(), message) << file;
+    }
+  }
+  EXPECT_EQ(read_file_text(path("regular")).value(), "ok");
+}
+
+TEST_F(FileIoTest, NamedInputsAreReadAsGivenUpToTheLimit) {
+  // A FIFO is waited on until its writer comes.
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  std::thread writer([this] { ASSERT_TRUE(write_file(path("fifo"), "from a pipe")); });
+  EXPECT_EQ(read_named_input_text(path("fifo")).value(), "from a pipe");
+  writer.join();
+
+  const auto endless = read_named_input_text("/dev/zero");
+  ASSERT_FALSE(endless);
+  EXPECT_EQ(endless.error().message(), kTooLargeText);
+  EXPECT_EQ(read_named_input_text(dir_.string()).error().message(), system_error_text(EISDIR));
+  EXPECT_EQ(read_named_input_text(path("fifo") + std::string(1, '\0')).error().message(), kNulInPathText);
+}
+
+TEST_F(FileIoTest, RegularFilesAreBoundedByTheLimitToo) {
+  // Sparse: it takes no room on disk, and is refused before any read.
+  ASSERT_TRUE(write_file(path("sparse"), ""));
+  ASSERT_EQ(::truncate(path("sparse").c_str(), static_cast<off_t>(kMaxReadBytes) + 1), 0);
+  EXPECT_EQ(read_file_bytes(path("sparse")).error().message(), kTooLargeText);
+  EXPECT_EQ(read_named_input_text(path("sparse")).error().message(), kTooLargeText);
+}
 
 }  // namespace
 }  // namespace scriblon::support
