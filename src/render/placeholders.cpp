@@ -1,5 +1,6 @@
 #include "render/placeholders.h"
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -23,17 +24,20 @@ std::size_t inserted_bytes(std::size_t matches, std::size_t value_size) {
 
 // One left-to-right pass: the search resumes behind each match, so inserted
 // values are never searched again by this pair. The matches are counted
-// first, so the inserted copies are charged before anything is built.
+// first, so the inserted copies are charged before anything is built; the
+// first few are remembered, so a text with few matches (a page) is searched
+// once.
 void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value,
                          std::string& spare, FillBudget& budget) {
   if (placeholder.empty()) return;
-  std::size_t match = text.find(placeholder);
-  if (match == std::string::npos) return;
+  std::array<std::size_t, 16> remembered;
   std::size_t matches = 0;
-  for (std::size_t at = match; at != std::string::npos;
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
        at = text.find(placeholder, at + placeholder.size())) {
+    if (matches < remembered.size()) remembered[matches] = at;
     ++matches;
   }
+  if (matches == 0) return;
   const std::size_t inserted = inserted_bytes(matches, value.size());
   if (!budget.charge(inserted)) {
     std::string().swap(text);
@@ -43,11 +47,11 @@ void replace_placeholder(std::string& text, std::string_view placeholder, std::s
   out.clear();
   out.reserve(text.size() - matches * placeholder.size() + inserted);
   std::size_t copied = 0;
-  while (match != std::string::npos) {
+  for (std::size_t k = 0; k < matches; ++k) {
+    const std::size_t match = k < remembered.size() ? remembered[k] : text.find(placeholder, copied);
     out.append(text, copied, match - copied);
     out.append(value);
     copied = match + placeholder.size();
-    match = text.find(placeholder, copied);
   }
   out.append(text, copied);
   text.swap(out);
