@@ -30,7 +30,7 @@ std::string tpl(std::string_view template_text, std::initializer_list<Placeholde
 // One pair's pass over `text`. The result is built in `spare`, which then
 // trades places with `text`: a caller that keeps `spare` across pairs reuses
 // its memory instead of allocating a new text per pair. When `budget` cannot
-// pay for the result, `text` is emptied instead.
+// pay for the inserted copies of `value`, `text` is emptied instead.
 void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value,
                          std::string& spare, FillBudget& budget);
 
