@@ -69,9 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const RenderProfile profile : {RenderProfile::Screen, RenderProfile::Pdf}) {
     const InMemoryAssetResolver files = project_files(sidecar, has_sidecar);
-    std::string page = scriblon::render::render_html_with_resolver_profile(*final_document, files, profile);
-    if (profile == RenderProfile::Pdf) page = scriblon::cli::polish_pdf_ready_html(std::move(page));
-    if (!scriblon::support::is_valid_utf8(page)) std::abort();
+    auto page = scriblon::render::render_html_with_resolver_profile(
+        *final_document, files, profile, scriblon::render::FillBudget::for_input(input.size()));
+    if (!page) continue;
+    if (profile == RenderProfile::Pdf) *page = scriblon::cli::polish_pdf_ready_html(std::move(*page));
+    if (!scriblon::support::is_valid_utf8(*page)) std::abort();
   }
   return 0;
 }

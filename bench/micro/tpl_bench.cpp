@@ -14,9 +14,11 @@ void BM_TplPage(benchmark::State& state) {
   page += "{HEADER}<main>{CONTENT}</main>{OUTLINE}</body></html>";
   const std::string content(static_cast<std::size_t>(state.range(0)), 'c');
   for (auto _ : state) {
+    auto budget = scriblon::render::FillBudget::for_input(content.size());
     benchmark::DoNotOptimize(scriblon::render::tpl(
         page, {{"{TITLE}", "Title"}, {"{CSS}", "<style></style>"}, {"{HEADER}", "<header/>"},
-               {"{CONTENT}", content}, {"{OUTLINE}", "<nav/>"}}));
+               {"{CONTENT}", content}, {"{OUTLINE}", "<nav/>"}},
+        budget));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (page.size() + content.size())));
 }
@@ -27,8 +29,10 @@ void BM_TplBlock(benchmark::State& state) {
   const std::string block =
       "<section class=\"scb-section\" id=\"{ID}\" data-scb-block=\"section\"><h2>{TITLE}</h2>{CONTENT}</section>";
   for (auto _ : state) {
+    auto budget = scriblon::render::FillBudget::for_input(block.size());
     benchmark::DoNotOptimize(scriblon::render::tpl(
-        block, {{"{ID}", "sec-12.3"}, {"{TITLE}", "A section title"}, {"{CONTENT}", "<p>text</p>"}}));
+        block, {{"{ID}", "sec-12.3"}, {"{TITLE}", "A section title"}, {"{CONTENT}", "<p>text</p>"}},
+        budget));
   }
 }
 BENCHMARK(BM_TplBlock);

@@ -9,6 +9,7 @@
 #include "cli/with_current_dir.h"
 #include "inject/merge.h"
 #include "parser/parse_text.h"
+#include "render/fill_budget.h"
 #include "render/render_html.h"
 #include "render/render_profile.h"
 #include "support/file_io.h"
@@ -34,46 +35,58 @@ Result<std::string> read_plan_file(const BuildPlan& plan, const std::filesystem:
   return plan.project_mode ? support::read_file_text(path.string()) : support::read_named_input_text(path.string());
 }
 
-Result<ast::Document> merge_sidecar(const BuildPlan& plan, const ast::Document& base) {
+// The FINAL tree and the bytes of source and SIDECAR text it was built from.
+struct FinalDocument {
+  ast::Document document;
+  std::size_t bytes_read = 0;
+};
+
+Result<FinalDocument> merge_sidecar(const BuildPlan& plan, const ast::Document& base, std::size_t source_bytes) {
   Result<std::string> sidecar_text = read_plan_file(plan, *plan.sidecar);
   if (!sidecar_text) {
     return std::unexpected(sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
   }
-  return inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, plan.strict);
+  Result<ast::Document> merged = inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, plan.strict);
+  if (!merged) return std::unexpected(std::move(merged.error()));
+  return FinalDocument{std::move(*merged), source_bytes + sidecar_text->size()};
 }
 
 // Reads and parses the source, writes the BASE AST and merges. The source
 // text and the BASE tree are dropped on return, before the page is rendered.
-Result<ast::Document> make_final_document(const BuildPlan& plan) {
+Result<FinalDocument> make_final_document(const BuildPlan& plan) {
   Result<ast::Document> base;
+  std::size_t source_bytes = 0;
   {
     Result<std::string> source = read_plan_file(plan, plan.input);
     if (!source) {
       return std::unexpected(source.error().context("failed to read input file: " + plan.input.string()));
     }
+    source_bytes = source->size();
     base = parser::parse_text(*source);
   }
-  if (!base) return base;
+  if (!base) return std::unexpected(std::move(base.error()));
   if (Result<void> written = write_json(plan.base_json, *base, "BASE AST JSON"); !written) {
     return std::unexpected(std::move(written.error()));
   }
-  return with_current_dir(plan.work_dir, [&]() -> Result<ast::Document> {
+  return with_current_dir(plan.work_dir, [&]() -> Result<FinalDocument> {
     // Without a SIDECAR file the FINAL tree is the BASE tree, which nothing reads afterwards.
-    if (!plan.sidecar) return std::move(*base);
-    return merge_sidecar(plan, *base);
+    if (!plan.sidecar) return FinalDocument{std::move(*base), source_bytes};
+    return merge_sidecar(plan, *base, source_bytes);
   });
 }
 
 // Each output is written as soon as it is known, in the caller's directory.
 Result<void> run_pipeline(const BuildPlan& plan, render::RenderProfile profile, bool polish) {
-  Result<ast::Document> final_document = make_final_document(plan);
+  Result<FinalDocument> final_document = make_final_document(plan);
   if (!final_document) return std::unexpected(std::move(final_document.error()));
-  if (Result<void> written = write_json(plan.final_json, *final_document, "FINAL AST JSON"); !written) {
+  const ast::Document& document = final_document->document;
+  if (Result<void> written = write_json(plan.final_json, document, "FINAL AST JSON"); !written) {
     return written;
   }
 
   Result<std::string> page = with_current_dir(plan.work_dir, [&]() -> Result<std::string> {
-    return render::render_html_profile(*final_document, profile);
+    return render::render_html_profile(document, profile,
+                                       render::FillBudget::for_input(final_document->bytes_read));
   });
   if (!page) return std::unexpected(std::move(page.error()));
   if (polish) *page = polish_pdf_ready_html(std::move(*page));

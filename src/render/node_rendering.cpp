@@ -54,9 +54,10 @@ void append_list_item(std::string& out, const ast::ListItemNode& item, bool stro
 }
 
 std::string render_children(const std::vector<ast::Node>& children, const Templates& templates,
-                            const SidecarRenderHints& settings, const AssetResolver& resolver) {
+                            const SidecarRenderHints& settings, const AssetResolver& resolver,
+                            FillBudget& budget) {
   std::string out;
-  for (const auto& child : children) out += render_node(child, templates, settings, resolver);
+  for (const auto& child : children) out += render_node(child, templates, settings, resolver, budget);
   return out;
 }
 
@@ -65,8 +66,9 @@ std::string heading_level(std::uint8_t level) {
 }
 
 std::string render_section(const ast::SectionNode& section, const Templates& templates,
-                           const SidecarRenderHints& settings, const AssetResolver& resolver) {
-  std::string content = render_children(section.children, templates, settings, resolver);
+                           const SidecarRenderHints& settings, const AssetResolver& resolver,
+                           FillBudget& budget) {
+  std::string content = render_children(section.children, templates, settings, resolver, budget);
   if (!is_component_enabled(settings, "section")) return content;
   return tpl(templates.section, {
                                     {"{LEVEL}", std::to_string(section.level)},
@@ -75,13 +77,15 @@ std::string render_section(const ast::SectionNode& section, const Templates& tem
                                     {"{SECNUM}", escape_html(section.number)},
                                     {"{TITLE}", escape_html(section.title)},
                                     {"{CONTENT}", content},
-                                });
+                                },
+             budget);
 }
 
 // Items of a bullet list are bold only when they carry nested items;
 // ordered-list items never are.
 std::string render_list(const std::vector<ast::ListItemNode>& items, bool ordered,
-                        const Templates& templates, const SidecarRenderHints& settings) {
+                        const Templates& templates, const SidecarRenderHints& settings,
+                        FillBudget& budget) {
   std::string rendered_items;
   if (is_component_enabled(settings, "list_item")) {
     for (const auto& item : items) {
@@ -93,11 +97,12 @@ std::string render_list(const std::vector<ast::ListItemNode>& items, bool ordere
                                  {"{LIST_CLASS}", ordered ? "scb-ordered-list" : "scb-bullet-list"},
                                  {"{ITEMS}", rendered_items},
                                  {"{CONTENT}", ""},
-                             });
+                             },
+             budget);
 }
 
 std::string render_figure(const ast::FigureNode& figure, const Templates& templates,
-                          const AssetResolver& resolver) {
+                          const AssetResolver& resolver, FillBudget& budget) {
   const std::string src = escape_html(maybe_embed_src(resolver, figure.src));
   const std::string alt = figure.alt ? escape_html(*figure.alt) : std::string();
   const std::string width_attr =
@@ -114,38 +119,43 @@ std::string render_figure(const ast::FigureNode& figure, const Templates& templa
                                    {"{FIGURE_SRC}", src},
                                    {"{FIGURE_ALT}", alt},
                                    {"{FIGURE_CAPTION}", caption},
-                               });
+                               },
+             budget);
 }
 
 std::string render_admonition(const ast::AdmonitionNode& admonition, const Templates& templates,
-                              const SidecarRenderHints& settings, const AssetResolver& resolver) {
-  const std::string content = render_children(admonition.children, templates, settings, resolver);
+                              const SidecarRenderHints& settings, const AssetResolver& resolver,
+                              FillBudget& budget) {
+  const std::string content =
+      render_children(admonition.children, templates, settings, resolver, budget);
   return tpl(templates.admonition, {
                                        {"{LEVEL}", escape_html(support::to_lower(admonition.level))},
                                        {"{CONTENT}", content},
                                        {"{TITLE}", escape_html(admonition_title(admonition))},
-                                   });
+                                   },
+             budget);
 }
 
 }  // namespace
 
 std::string render_node(const ast::Node& node, const Templates& templates,
-                        const SidecarRenderHints& settings, const AssetResolver& resolver) {
+                        const SidecarRenderHints& settings, const AssetResolver& resolver,
+                        FillBudget& budget) {
   return std::visit(
       [&](const auto& value) -> std::string {
         using Kind = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<Kind, ast::SectionNode>) {
           // A switched-off section still shows its children.
-          return render_section(value, templates, settings, resolver);
+          return render_section(value, templates, settings, resolver, budget);
         } else if constexpr (std::is_same_v<Kind, ast::ParagraphNode>) {
           if (!is_component_enabled(settings, "paragraph")) return {};
-          return render_paragraph(value, templates);
+          return render_paragraph(value, templates, budget);
         } else if constexpr (std::is_same_v<Kind, ast::BulletListNode>) {
           if (!is_component_enabled(settings, "bullet_list")) return {};
-          return render_list(value.items, false, templates, settings);
+          return render_list(value.items, false, templates, settings, budget);
         } else if constexpr (std::is_same_v<Kind, ast::OrderedListNode>) {
           if (!is_component_enabled(settings, "ordered_list")) return {};
-          return render_list(value.items, true, templates, settings);
+          return render_list(value.items, true, templates, settings, budget);
         } else if constexpr (std::is_same_v<Kind, ast::ListItemNode>) {
           if (!is_component_enabled(settings, "list_item")) return {};
           return render_list_item(value, true);
@@ -154,28 +164,29 @@ std::string render_node(const ast::Node& node, const Templates& templates,
           return {};
         } else if constexpr (std::is_same_v<Kind, ast::FigureNode>) {
           if (!is_component_enabled(settings, "figure")) return {};
-          return render_figure(value, templates, resolver);
+          return render_figure(value, templates, resolver, budget);
         } else if constexpr (std::is_same_v<Kind, ast::CodeBlockNode>) {
           if (!is_component_enabled(settings, "code_block")) return {};
-          return render_code_block(value, templates);
+          return render_code_block(value, templates, budget);
         } else if constexpr (std::is_same_v<Kind, ast::TableNode>) {
           if (!is_component_enabled(settings, "table")) return {};
-          return render_table(value, templates);
+          return render_table(value, templates, budget);
         } else {
           static_assert(std::is_same_v<Kind, ast::AdmonitionNode>);
           // Switching an admonition off drops its children too.
           if (!is_component_enabled(settings, "admonition")) return {};
-          return render_admonition(value, templates, settings, resolver);
+          return render_admonition(value, templates, settings, resolver, budget);
         }
       },
       static_cast<const ast::NodeVariant&>(node));
 }
 
-std::string render_paragraph(const ast::ParagraphNode& paragraph, const Templates& templates) {
+std::string render_paragraph(const ast::ParagraphNode& paragraph, const Templates& templates,
+                             FillBudget& budget) {
   std::string body;
   const bool multi_line = paragraph.text.find('\n') != std::string::npos;
   append_text_with_first_line(body, paragraph.text, multi_line);
-  return tpl(templates.paragraph, {{"{TEXT}", body}});
+  return tpl(templates.paragraph, {{"{TEXT}", body}}, budget);
 }
 
 std::string render_list_item(const ast::ListItemNode& item, bool strong_first_line) {
@@ -184,7 +195,8 @@ std::string render_list_item(const ast::ListItemNode& item, bool strong_first_li
   return out;
 }
 
-std::string render_code_block(const ast::CodeBlockNode& code_block, const Templates& templates) {
+std::string render_code_block(const ast::CodeBlockNode& code_block, const Templates& templates,
+                              FillBudget& budget) {
   const std::string caption =
       code_block.caption
           ? "<div class=\"scb-codeblock-caption\">" + escape_html(*code_block.caption) + "</div>"
@@ -197,7 +209,8 @@ std::string render_code_block(const ast::CodeBlockNode& code_block, const Templa
                                        {"{LANGUAGE}", language},
                                        {"{CONTENT}", content},
                                        {"{CODE}", content},
-                                   });
+                                   },
+             budget);
 }
 
 std::string admonition_title(const ast::AdmonitionNode& admonition) {

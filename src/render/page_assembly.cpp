@@ -10,6 +10,7 @@
 #include "render/component_switches.h"
 #include "render/document_intro.h"
 #include "render/escape_html.h"
+#include "render/fill_budget.h"
 #include "render/html_line_breaks.h"
 #include "render/node_rendering.h"
 #include "render/outline.h"
@@ -57,18 +58,18 @@ std::string metadata_value(const ast::Metadata& metadata, const std::string& key
 }
 
 std::string render_screen_header(const ast::Document& document, const Templates& templates,
-                                 const SidecarRenderHints& settings,
-                                 const AssetResolver& resolver) {
+                                 const SidecarRenderHints& settings, const AssetResolver& resolver,
+                                 FillBudget& budget) {
   const ast::Metadata& metadata = title_block_metadata(document);
   // A non-empty setting wins even when it resolves to nothing.
 
   std::string left = !settings.header_left.empty()
-                         ? resolve_placeholder(settings.header_left, document, settings)
+                         ? resolve_placeholder(settings.header_left, document, settings, budget)
                          : metadata_value(metadata, "HeaderLeft");
 
   std::string center;
   if (!settings.header_center.empty()) {
-    center = resolve_placeholder(settings.header_center, document, settings);
+    center = resolve_placeholder(settings.header_center, document, settings, budget);
   } else {
     center = metadata_value(metadata, "HeaderCenter");
     if (center.empty()) center = effective_title(document);
@@ -76,7 +77,7 @@ std::string render_screen_header(const ast::Document& document, const Templates&
 
   std::string right;
   if (!settings.header_right.empty()) {
-    right = resolve_placeholder(settings.header_right, document, settings);
+    right = resolve_placeholder(settings.header_right, document, settings, budget);
   } else {
     right = metadata_value(metadata, "HeaderRight");
     if (right.empty()) right = metadata_value(metadata, "Version");
@@ -92,11 +93,12 @@ std::string render_screen_header(const ast::Document& document, const Templates&
                                    {"{HEADER_LEFT}", escape_html(left)},
                                    {"{HEADER_CENTER}", escape_html(center)},
                                    {"{HEADER_RIGHT}", escape_html(right)},
-                               });
+                               },
+             budget);
 }
 
 std::string print_style(const ast::Document& document, const SidecarRenderHints& settings,
-                        const AssetResolver& resolver) {
+                        const AssetResolver& resolver, FillBudget& budget) {
   const std::string& path =
       !settings.pdf.pdf_print_css.empty() ? settings.pdf.pdf_print_css : settings.css_print;
   if (path.empty()) return {};
@@ -106,16 +108,17 @@ std::string print_style(const ast::Document& document, const SidecarRenderHints&
     style += std::to_string(*settings.pdf.pdf_section_break_level);
     style += " { break-before: page; page-break-before: always; } }\n</style>";
   }
-  style += render_pdf_margin_boxes_css(document, settings);
+  style += render_pdf_margin_boxes_css(document, settings, budget);
   return style;
 }
 
 // A cover text, not escaped: the setting, or the metadata placeholder
 // standing in for it.
 std::string cover_text(const std::string& setting, std::string_view fallback_placeholder,
-                       const ast::Document& document, const SidecarRenderHints& settings) {
+                       const ast::Document& document, const SidecarRenderHints& settings,
+                       FillBudget& budget) {
   return resolve_placeholder(setting.empty() ? fallback_placeholder : setting, document,
-                             settings);
+                             settings, budget);
 }
 
 std::string cover_image(const std::string& setting, std::string_view default_path,
@@ -124,25 +127,28 @@ std::string cover_image(const std::string& setting, std::string_view default_pat
 }
 
 std::string render_print_cover(const ast::Document& document, const Templates& templates,
-                               const SidecarRenderHints& settings,
-                               const AssetResolver& resolver) {
+                               const SidecarRenderHints& settings, const AssetResolver& resolver,
+                               FillBudget& budget) {
   return tpl(
       templates.cover,
       {
           {"{TITLE}",
-           escape_html(cover_text(settings.cover_title, "{metadata.title}", document, settings))},
+           escape_html(cover_text(settings.cover_title, "{metadata.title}", document, settings,
+                                  budget))},
           {"{SUBTITLE}", escape_html(cover_text(settings.cover_subtitle, "{metadata.subtitle}",
-                                                document, settings))},
+                                                document, settings, budget))},
           {"{DESCRIPTION}",
-           escaped_html_with_line_breaks(cover_text(
-               settings.cover_description, "{metadata.description}", document, settings))},
-          {"{DATE}",
-           escape_html(cover_text(settings.cover_date, "{metadata.date}", document, settings))},
+           escaped_html_with_line_breaks(cover_text(settings.cover_description,
+                                                    "{metadata.description}", document, settings,
+                                                    budget))},
+          {"{DATE}", escape_html(cover_text(settings.cover_date, "{metadata.date}", document,
+                                            settings, budget))},
           {"{COVER_PRODUCT_SRC}",
            cover_image(settings.cover_product_image, kDefaultProductImage, resolver)},
           {"{COVER_BG_SRC}",
            cover_image(settings.cover_background_image, kDefaultCoverBackground, resolver)},
-      });
+      },
+      budget);
 }
 
 std::string join_and_release(std::vector<std::string>& fragments) {
@@ -163,9 +169,11 @@ std::string optional_css_tag(const AssetResolver& resolver, const std::string& p
 
 }  // namespace
 
-std::string render_html_from_templates(const ast::Document& document, const Templates& templates,
-                                       const SidecarRenderHints& settings,
-                                       const AssetResolver& resolver, RenderProfile profile) {
+support::Result<std::string> render_html_from_templates(const ast::Document& document,
+                                                        const Templates& templates,
+                                                        const SidecarRenderHints& settings,
+                                                        const AssetResolver& resolver,
+                                                        RenderProfile profile, FillBudget& budget) {
   const bool pdf = profile == RenderProfile::Pdf;
   const PageSwitches switches = page_switches(settings, profile);
 
@@ -175,7 +183,7 @@ std::string render_html_from_templates(const ast::Document& document, const Temp
   fragments.reserve(document.children.size() + 1);
   if (switches.intro) fragments.push_back(render_document_intro(document));
   for (const auto& node : document.children) {
-    fragments.push_back(render_node(node, templates, settings, resolver));
+    fragments.push_back(render_node(node, templates, settings, resolver, budget));
   }
   std::string content = join_and_release(fragments);
 
@@ -189,14 +197,15 @@ std::string render_html_from_templates(const ast::Document& document, const Temp
                                                                   settings.outline_max_depth)},
                                      {"{CONTENT}", content},
                                      {"{BODY}", ""},
-                                 });
+                                 },
+               budget);
     std::string().swap(content);
   } else {
     body = std::move(content);
   }
 
   const std::string header =
-      switches.header ? render_screen_header(document, templates, settings, resolver)
+      switches.header ? render_screen_header(document, templates, settings, resolver, budget)
                       : std::string();
 
   const std::string css_reset = css_tag(resolver, settings.css_reset);
@@ -205,18 +214,21 @@ std::string render_html_from_templates(const ast::Document& document, const Temp
   const std::string css_blocks = css_tag(resolver, settings.css_blocks);
   const std::string css_header = css_tag(resolver, settings.css_header);
   const std::string css_cover = optional_css_tag(resolver, settings.css_cover);
-  const std::string css_print = pdf ? print_style(document, settings, resolver) : std::string();
+  const std::string css_print =
+      pdf ? print_style(document, settings, resolver, budget) : std::string();
 
   // A project base template without the print placeholder gets one in front
   // of its closing head tag.
   const std::string base =
       templates.base.find("{CSS_PRINT}") != std::string::npos
           ? templates.base
-          : tpl(templates.base, {{"</head>", "  {CSS_PRINT}\n</head>"}});
+          : tpl(templates.base, {{"</head>", "  {CSS_PRINT}\n</head>"}}, budget);
 
   std::string cover;
   if (pdf) {
-    if (switches.cover) cover = render_print_cover(document, templates, settings, resolver);
+    if (switches.cover) {
+      cover = render_print_cover(document, templates, settings, resolver, budget);
+    }
     cover += render_pdf_toc(document.children, settings);
   }
 
@@ -254,9 +266,11 @@ std::string render_html_from_templates(const ast::Document& document, const Temp
   // The body is released once it is in the page, and the remaining pairs
   // fill the page in place, so at most two page-sized texts exist at once.
   constexpr std::size_t pairs_up_to_body = 3;
-  std::string page = tpl(base, std::span(pairs).first(pairs_up_to_body));
+  std::string page = tpl(base, std::span(pairs).first(pairs_up_to_body), budget);
   std::string().swap(body);
-  return tpl(std::move(page), std::span(pairs).subspan(pairs_up_to_body));
+  page = tpl(std::move(page), std::span(pairs).subspan(pairs_up_to_body), budget);
+  if (budget.spent()) return std::unexpected(budget.exceeded_error());
+  return page;
 }
 
 }  // namespace scriblon::render

@@ -1,5 +1,7 @@
 #include "render/placeholders.h"
 
+#include <array>
+#include <limits>
 #include <vector>
 
 #include "support/unicode.h"
@@ -11,35 +13,58 @@ namespace {
 
 constexpr std::string_view kMetadataPrefix = "{metadata.";
 
+// The bytes that `matches` copies of a value add; the largest size_t when
+// that does not fit in one.
+std::size_t inserted_bytes(std::size_t matches, std::size_t value_size) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  return value_size != 0 && matches > kMax / value_size ? kMax : matches * value_size;
+}
+
 }  // namespace
 
 // One left-to-right pass: the search resumes behind each match, so inserted
-// values are never searched again by this pair.
+// values are never searched again by this pair. The matches are counted
+// first, so the inserted copies are charged before anything is built; the
+// first few are remembered, so a text with few matches (a page) is searched
+// once.
 void replace_placeholder(std::string& text, std::string_view placeholder, std::string_view value,
-                         std::string& spare) {
+                         std::string& spare, FillBudget& budget) {
   if (placeholder.empty()) return;
-  std::size_t match = text.find(placeholder);
-  if (match == std::string::npos) return;
+  std::array<std::size_t, 16> remembered;
+  std::size_t matches = 0;
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + placeholder.size())) {
+    if (matches < remembered.size()) remembered[matches] = at;
+    ++matches;
+  }
+  if (matches == 0) return;
+  const std::size_t inserted = inserted_bytes(matches, value.size());
+  if (!budget.charge(inserted)) {
+    std::string().swap(text);
+    return;
+  }
   std::string& out = spare;
   out.clear();
-  out.reserve(text.size() + value.size());
+  out.reserve(text.size() - matches * placeholder.size() + inserted);
   std::size_t copied = 0;
-  while (match != std::string::npos) {
+  for (std::size_t k = 0; k < matches; ++k) {
+    const std::size_t match = k < remembered.size() ? remembered[k] : text.find(placeholder, copied);
     out.append(text, copied, match - copied);
     out.append(value);
     copied = match + placeholder.size();
-    match = text.find(placeholder, copied);
   }
   out.append(text, copied);
   text.swap(out);
 }
 
-std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs) {
-  return tpl(std::string(template_text), pairs);
+std::string tpl(std::string_view template_text, std::span<const PlaceholderPair> pairs, FillBudget& budget) {
+  if (!budget.charge(template_text.size())) return {};
+  return tpl(std::string(template_text), pairs, budget);
 }
 
-std::string tpl(std::string_view template_text, std::initializer_list<PlaceholderPair> pairs) {
-  return tpl(template_text, std::span<const PlaceholderPair>(pairs.begin(), pairs.size()));
+std::string tpl(std::string_view template_text, std::initializer_list<PlaceholderPair> pairs,
+                FillBudget& budget) {
+  return tpl(template_text, std::span<const PlaceholderPair>(pairs.begin(), pairs.size()), budget);
 }
 
 const std::string& effective_title(const ast::Document& document) {
@@ -53,7 +78,7 @@ const ast::Metadata& title_block_metadata(const ast::Document& document) {
 }
 
 std::string resolve_placeholder(std::string_view text, const ast::Document& document,
-                                const SidecarRenderHints& settings) {
+                                const SidecarRenderHints& settings, FillBudget& budget) {
   // Every pair's placeholder starts with the prefix, so without it nothing
   // can match.
   if (text.find(kMetadataPrefix) == std::string_view::npos) return std::string(text);
@@ -86,7 +111,7 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
   std::vector<PlaceholderPair> pairs;
   pairs.reserve(owned.size());
   for (const auto& [placeholder, value] : owned) pairs.push_back({placeholder, value});
-  return tpl(text, pairs);
+  return tpl(text, pairs, budget);
 }
 
 std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings,

@@ -55,14 +55,14 @@ void append_quoted(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string render_pdf_margin_boxes_css(const ast::Document& document,
-                                        const SidecarRenderHints& settings) {
+                                        const SidecarRenderHints& settings, FillBudget& budget) {
   const PdfRenderHints& pdf = settings.pdf;
   const bool top = pdf.pdf_header_enabled == true;
   const bool bottom = pdf.pdf_footer_enabled == true;
   if (!top && !bottom) return {};
 
   const auto resolve = [&](std::string_view text) {
-    return resolve_placeholder(text, document, settings);
+    return resolve_placeholder(text, document, settings, budget);
   };
   std::array<std::string, 6> texts;
   if (top) {

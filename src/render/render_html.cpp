@@ -13,6 +13,25 @@ namespace {
 constexpr std::string_view kSidecarPath = "SIDECAR/sidecar.yaml";
 constexpr std::string_view kDefaultPrintCssPath = "SIDECAR/css/print.css";
 
+// Reads through another resolver and widens the fill budget by every file it
+// reads: templates, style sheets and images may rightly make a larger page.
+class BudgetWideningResolver final : public AssetResolver {
+ public:
+  BudgetWideningResolver(const AssetResolver& files, FillBudget& budget) : files_(files), budget_(budget) {}
+
+  AssetRead read_bytes(std::string_view path) const override { return counted(files_.read_bytes(path)); }
+  AssetRead read_text(std::string_view path) const override { return counted(files_.read_text(path)); }
+
+ private:
+  AssetRead counted(AssetRead read) const {
+    if (read) budget_.add_read(read->size());
+    return read;
+  }
+
+  const AssetResolver& files_;
+  FillBudget& budget_;
+};
+
 SidecarRenderHints read_render_settings(const AssetResolver& resolver) {
   if (const auto text = resolver.read_text(kSidecarPath)) {
     return parse_sidecar_render_hints(*text);
@@ -27,40 +46,46 @@ SidecarRenderHints read_render_settings(const AssetResolver& resolver) {
 
 }  // namespace
 
-std::string render_html_with_resolver_profile(const ast::Document& document,
-                                              const AssetResolver& resolver,
-                                              RenderProfile profile) {
-  const SidecarRenderHints settings = read_render_settings(resolver);
-  const Templates templates = Templates::load_with_resolver(settings, resolver);
-  return render_html_from_templates(document, templates, settings, resolver, profile);
+support::Result<std::string> render_html_with_resolver_profile(const ast::Document& document,
+                                                               const AssetResolver& resolver,
+                                                               RenderProfile profile, FillBudget budget) {
+  const BudgetWideningResolver reading(resolver, budget);
+  const SidecarRenderHints settings = read_render_settings(reading);
+  const Templates templates = Templates::load_with_resolver(settings, reading);
+  return render_html_from_templates(document, templates, settings, reading, profile, budget);
 }
 
-std::string render_html_profile(const ast::Document& document, RenderProfile profile) {
-  return render_html_with_resolver_profile(document, FsAssetResolver(), profile);
+support::Result<std::string> render_html_profile(const ast::Document& document, RenderProfile profile,
+                                                 FillBudget budget) {
+  return render_html_with_resolver_profile(document, FsAssetResolver(), profile, budget);
 }
 
-std::string render_html(const ast::Document& document) {
-  return render_html_profile(document, RenderProfile::Screen);
+support::Result<std::string> render_html(const ast::Document& document, FillBudget budget) {
+  return render_html_profile(document, RenderProfile::Screen, budget);
 }
 
-std::string render_html_embedded_profile(const ast::Document& document, std::string_view root,
-                                         RenderProfile profile) {
-  return render_html_with_resolver_profile(document, RootedAssetResolver(std::string(root)),
-                                           profile);
+support::Result<std::string> render_html_embedded_profile(const ast::Document& document,
+                                                          std::string_view root, RenderProfile profile,
+                                                          FillBudget budget) {
+  return render_html_with_resolver_profile(document, RootedAssetResolver(std::string(root)), profile,
+                                           budget);
 }
 
-std::string render_html_embedded(const ast::Document& document, std::string_view root) {
-  return render_html_embedded_profile(document, root, RenderProfile::Screen);
+support::Result<std::string> render_html_embedded(const ast::Document& document, std::string_view root,
+                                                  FillBudget budget) {
+  return render_html_embedded_profile(document, root, RenderProfile::Screen, budget);
 }
 
-std::string render_html_fallback(const ast::Document& document) {
-  return render_html_fallback_embedded(document, FsAssetResolver());
+support::Result<std::string> render_html_fallback(const ast::Document& document, FillBudget budget) {
+  return render_html_fallback_embedded(document, FsAssetResolver(), budget);
 }
 
-std::string render_html_fallback_embedded(const ast::Document& document,
-                                          const AssetResolver& resolver) {
-  return render_html_from_templates(document, builtin_templates(), SidecarRenderHints{},
-                                    resolver, RenderProfile::Screen);
+support::Result<std::string> render_html_fallback_embedded(const ast::Document& document,
+                                                           const AssetResolver& resolver,
+                                                           FillBudget budget) {
+  const BudgetWideningResolver reading(resolver, budget);
+  return render_html_from_templates(document, builtin_templates(), SidecarRenderHints{}, reading,
+                                    RenderProfile::Screen, budget);
 }
 
 }  // namespace scriblon::render

@@ -4,38 +4,46 @@
 #include <string_view>
 
 #include "ast/document.h"
+#include "render/fill_budget.h"
 #include "render/render_profile.h"
+#include "support/error_chain.h"
 
 namespace scriblon::render {
 
 class AssetResolver;
 
+// Every entry point fills templates within `budget`, which every file it
+// reads widens, and fails only when filling would pass it.
+
 // The whole page, reading every file relative to the current directory.
-// Never fails.
-std::string render_html_profile(const ast::Document& document, RenderProfile profile);
+support::Result<std::string> render_html_profile(const ast::Document& document, RenderProfile profile,
+                                                 FillBudget budget);
 
 // render_html_profile with the screen profile.
-std::string render_html(const ast::Document& document);
+support::Result<std::string> render_html(const ast::Document& document, FillBudget budget);
 
 // The whole page, reading relative paths below the directory `root`.
-std::string render_html_embedded_profile(const ast::Document& document, std::string_view root,
-                                         RenderProfile profile);
+support::Result<std::string> render_html_embedded_profile(const ast::Document& document,
+                                                          std::string_view root, RenderProfile profile,
+                                                          FillBudget budget);
 
 // render_html_embedded_profile with the screen profile.
-std::string render_html_embedded(const ast::Document& document, std::string_view root);
+support::Result<std::string> render_html_embedded(const ast::Document& document, std::string_view root,
+                                                  FillBudget budget);
 
 // Reads the settings from "SIDECAR/sidecar.yaml" (defaults when it cannot be
 // read), loads the templates and assembles the page, all through `resolver`.
-std::string render_html_with_resolver_profile(const ast::Document& document,
-                                              const AssetResolver& resolver,
-                                              RenderProfile profile);
+support::Result<std::string> render_html_with_resolver_profile(const ast::Document& document,
+                                                               const AssetResolver& resolver,
+                                                               RenderProfile profile, FillBudget budget);
 
 // A screen page from the built-in templates and the default settings without
 // any path, reading relative to the current directory.
-std::string render_html_fallback(const ast::Document& document);
+support::Result<std::string> render_html_fallback(const ast::Document& document, FillBudget budget);
 
 // The same, through `resolver`.
-std::string render_html_fallback_embedded(const ast::Document& document,
-                                          const AssetResolver& resolver);
+support::Result<std::string> render_html_fallback_embedded(const ast::Document& document,
+                                                           const AssetResolver& resolver,
+                                                           FillBudget budget);
 
 }  // namespace scriblon::render

@@ -75,14 +75,14 @@ std::string inner_table(const ast::TableNode& table) {
 
 }  // namespace
 
-std::string render_table(const ast::TableNode& table, const Templates& templates) {
+std::string render_table(const ast::TableNode& table, const Templates& templates, FillBudget& budget) {
   const std::string caption =
       table.caption ? "<div class=\"scb-table-caption\">" + escape_html(*table.caption) + "</div>"
                     : std::string();
   const std::string inner = inner_table(table);
   const std::string data_source = escape_html(table.data_source);
   return tpl(templates.table,
-             {{"{CAPTION}", caption}, {"{TABLE}", inner}, {"{DATA_SOURCE}", data_source}});
+             {{"{CAPTION}", caption}, {"{TABLE}", inner}, {"{DATA_SOURCE}", data_source}}, budget);
 }
 
 }  // namespace scriblon::render

@@ -244,5 +244,72 @@ TEST(BuildCommand, RefusesAnOutputThatIsItsOwnSourceBeforeWritingAnything) {
   EXPECT_EQ(run_cli({"build", "P"}, dir.path()).status, 0);
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Small projects whose placeholder values expand into each other. The report
+// names the cap: 64 MiB and 1,024 bytes for every byte read (the source and
+// the SIDECAR file by the command, the SIDECAR file and templates again by
+// the renderer).
+TEST(BuildCommand, FillingPastTheBudgetEndsInOneErrorAndWritesNoPage) {
+  struct Case {
+    std::string name;
+    std::string subcommand;
+    std::string source;
+    std::string sidecar;
+    std::string admonition_template;
+  };
+  // Keys in ascending order, as the metadata pairs are applied.
+  std::string doubling_metadata = "metadata:\n";
+  for (int k = 10; k < 50; ++k) {
+    doubling_metadata += "  k" + std::to_string(k) + ": \"{metadata.k" + std::to_string(k + 1) +
+                         "}{metadata.k" + std::to_string(k + 1) + "}\"\n";
+  }
+  doubling_metadata += "  k50: leaf\nrender:\n  header:\n    left: \"{metadata.k10}\"\n";
+  std::string nested_admonitions =
+      "render:\n  templates:\n    admonition: \"SIDECAR/templates/admonition.html\"\nreclassify:\n";
+  for (int k = 0; k < 40; ++k) {
+    nested_admonitions += "  - id: wrap-" + std::to_string(k) +
+                          "\n    type: admonition\n    level: note\n"
+                          "    target: {section: \"1\", start_block: 0, end_block: 0}\n";
+  }
+  const std::string cover_metadata =
+      "{metadata.author}\n\n Author: " + repeated("{metadata.comments}", 128) +
+      "\n Version: v2026.07.18\n Comments: " + repeated("{metadata.status}", 128) +
+      "\n Status: " + repeated("{metadata._comments}", 128) + "\n " + repeated("remark ", 128) +
+      "end\n\n1. Only\n\nx\n";
+  std::string titles = "Titles\n\n Author: A\n Version: v2026.07.18\n\n";
+  for (int k = 1; k <= 2000; ++k) titles += std::to_string(k) + ". T{CONTENT}\n\nx\n\n";
+  const Case cases[] = {
+      {"metadata that doubles at every key", "build", kSource, doubling_metadata, ""},
+      {"admonition template that doubles its content", "build", kSource, nested_admonitions,
+       "{CONTENT}{CONTENT}"},
+      {"cover metadata that names other metadata", "build-pdf", cover_metadata, "", ""},
+      {"section titles that name the content", "build", titles, "", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("P/input.scb", c.source);
+    if (!c.sidecar.empty()) dir.write("P/SIDECAR/sidecar.yaml", c.sidecar);
+    if (!c.admonition_template.empty()) {
+      dir.write("P/SIDECAR/templates/admonition.html", c.admonition_template);
+    }
+    const std::size_t bytes_read = c.source.size() + 2 * c.sidecar.size() + c.admonition_template.size();
+    const CliRun run = run_cli({c.subcommand, "P"}, dir.path());
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.err, "Error: page size limit exceeded: the page would grow past " +
+                           std::to_string((std::size_t{64} << 20) + 1024 * bytes_read) +
+                           " bytes (placeholder values that expand into each other)\n")
+        << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_TRUE(dir.exists("P/P.final_ast.json")) << c.name;
+    EXPECT_FALSE(dir.exists("P/P.html")) << c.name;
+    EXPECT_FALSE(dir.exists("P/P.print.html")) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace scriblon::cli::testing

@@ -6,6 +6,7 @@
 
 #include "in_memory_asset_resolver.h"
 #include "render/builtin_templates.h"
+#include "render/fill_budget.h"
 #include "render/sidecar_render_hints.h"
 #include "render/templates.h"
 
@@ -17,13 +18,14 @@ using testing::InMemoryAssetResolver;
 class NodeRendering : public ::testing::Test {
  protected:
   std::string render(const ast::Node& node) {
-    return render_node(node, templates, settings, resolver);
+    return render_node(node, templates, settings, resolver, budget);
   }
   void switch_off(const std::string& name) { settings.components[name] = false; }
 
   Templates templates = builtin_templates();
   SidecarRenderHints settings;
   InMemoryAssetResolver resolver;
+  FillBudget budget = FillBudget::for_input(0);
 };
 
 ast::SectionNode section(std::string number, std::string title, std::uint8_t level,
@@ -169,7 +171,7 @@ TEST_F(NodeRendering, ParagraphFirstLineIsBold) {
       {"end\n", "<strong>end</strong><br/>\n"},
   };
   for (const auto& [text, body] : cases) {
-    EXPECT_EQ(render_paragraph(paragraph(text), templates),
+    EXPECT_EQ(render_paragraph(paragraph(text), templates, budget),
               "<p class=\"scb-paragraph\">" + body + "</p>")
         << text;
   }
@@ -265,7 +267,7 @@ TEST_F(NodeRendering, FigureImageIsEmbeddedThroughTheResolver) {
 TEST_F(NodeRendering, CodeBlock) {
   ast::CodeBlockNode code;
   code.content = "if a < b:\n  print(\"x\")";
-  EXPECT_EQ(render_code_block(code, templates),
+  EXPECT_EQ(render_code_block(code, templates, budget),
             "<div class=\"scb-codeblock\">\n"
             "  \n"
             "  <pre class=\"scb-pre\"><code class=\"scb-code language-plain\">if a &lt; b:\n"
@@ -276,8 +278,24 @@ TEST_F(NodeRendering, CodeBlock) {
   code.language = "";
   code.caption = "See https://example.org";
   code.content = "x";
-  EXPECT_EQ(render_code_block(code, templates),
+  EXPECT_EQ(render_code_block(code, templates, budget),
             "<div class=\"scb-codeblock-caption\">See https://example.org</div>||x");
+}
+
+TEST_F(NodeRendering, AdmonitionTemplateThatDoublesItsContentStopsAtTheBudget) {
+  templates.admonition = "{CONTENT}{CONTENT}";
+  templates.paragraph = "x";
+  const auto nested = [](int depth) {
+    ast::Node node = paragraph("p");
+    for (int level = 0; level < depth; ++level) {
+      node = ast::AdmonitionNode{.level = "note", .children = {node}, .node_id = "a"};
+    }
+    return node;
+  };
+  EXPECT_EQ(render(nested(3)), "xxxxxxxx");
+  EXPECT_FALSE(budget.spent());
+  EXPECT_EQ(render(nested(60)), "");
+  EXPECT_TRUE(budget.spent());
 }
 
 TEST_F(NodeRendering, TableUsesTheTableTemplate) {

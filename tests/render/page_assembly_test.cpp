@@ -10,6 +10,7 @@
 #include "render/builtin_templates.h"
 #include "render/component_switches.h"
 #include "render/document_intro.h"
+#include "render/fill_budget.h"
 #include "render/sidecar_render_hints.h"
 #include "render/templates.h"
 
@@ -60,7 +61,8 @@ class PageAssembly : public ::testing::Test {
   }
 
   std::string page(RenderProfile profile) {
-    return render_html_from_templates(document, templates, settings, resolver, profile);
+    FillBudget budget = FillBudget::for_input(0);
+    return render_html_from_templates(document, templates, settings, resolver, profile, budget).value();
   }
 
   ast::Document document;

@@ -10,29 +10,61 @@ namespace scriblon::render {
 namespace {
 
 TEST(Tpl, AppliesPairsInOrderOnePassEach) {
-  EXPECT_EQ(tpl("a{X}b", {}), "a{X}b");
-  EXPECT_EQ(tpl("{X}-{X}-{X}", {{"{X}", "1"}}), "1-1-1");
-  EXPECT_EQ(tpl("[{X}]", {{"{X}", "a{X}b"}}), "[a{X}b]");
-  EXPECT_EQ(tpl("{A}", {{"{A}", "{B}"}, {"{B}", "x"}}), "x");
-  EXPECT_EQ(tpl("{B}", {{"{A}", "x"}, {"{B}", "{A}"}}), "{A}");
-  EXPECT_EQ(tpl("{title} {TITLE}", {{"{TITLE}", "T"}}), "{title} T");
-  EXPECT_EQ(tpl("{{X}}", {{"{X}", "<&>"}}), "{<&>}");
-  EXPECT_EQ(tpl("{X}{X}", {{"{X}", ""}}), "");
+  FillBudget budget = FillBudget::for_input(0);
+  EXPECT_EQ(tpl("a{X}b", {}, budget), "a{X}b");
+  EXPECT_EQ(tpl("{X}-{X}-{X}", {{"{X}", "1"}}, budget), "1-1-1");
+  EXPECT_EQ(tpl("[{X}]", {{"{X}", "a{X}b"}}, budget), "[a{X}b]");
+  EXPECT_EQ(tpl("{A}", {{"{A}", "{B}"}, {"{B}", "x"}}, budget), "x");
+  EXPECT_EQ(tpl("{B}", {{"{A}", "x"}, {"{B}", "{A}"}}, budget), "{A}");
+  EXPECT_EQ(tpl("{title} {TITLE}", {{"{TITLE}", "T"}}, budget), "{title} T");
+  EXPECT_EQ(tpl("{{X}}", {{"{X}", "<&>"}}, budget), "{<&>}");
+  EXPECT_EQ(tpl("{X}{X}", {{"{X}", ""}}, budget), "");
 }
 
 TEST(Tpl, OwnedTextIsFilledLikeAView) {
+  FillBudget budget = FillBudget::for_input(0);
   const PlaceholderPair pairs[] = {{"{A}", "{B}"}, {"{B}", "x{A}"}, {"{C}", ""}};
   const std::string text = "{A}|{B}|{C}";
-  EXPECT_EQ(tpl(std::string(text), pairs), "x{A}|x{A}|");
-  EXPECT_EQ(tpl(std::string_view(text), pairs), "x{A}|x{A}|");
+  EXPECT_EQ(tpl(std::string(text), pairs, budget), "x{A}|x{A}|");
+  EXPECT_EQ(tpl(std::string_view(text), pairs, budget), "x{A}|x{A}|");
 }
 
 TEST(Tpl, ManyPlaceholdersInALongTemplate) {
+  FillBudget budget = FillBudget::for_input(0);
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "{V}.";
-  const std::string filled = tpl(text, {{"{V}", "{V}{V}"}});
+  const std::string filled = tpl(text, {{"{V}", "{V}{V}"}}, budget);
   EXPECT_EQ(filled.size(), 100000u * 7);
   EXPECT_EQ(filled.substr(0, 14), "{V}{V}.{V}{V}.");
+}
+
+TEST(Tpl, ChargesTheTemplateAndEveryInsertedCopyBeforeBuilding) {
+  // The template's 7 bytes and two copies of "abc".
+  FillBudget enough(13);
+  EXPECT_EQ(tpl("{X}-{X}", {{"{X}", "abc"}}, enough), "abc-abc");
+  EXPECT_FALSE(enough.spent());
+
+  FillBudget one_short(12);
+  EXPECT_EQ(tpl("{X}-{X}", {{"{X}", "abc"}}, one_short), "");
+  EXPECT_TRUE(one_short.spent());
+  EXPECT_EQ(tpl("a", {}, one_short), "");
+
+  // A text handed over is not copied, so only the inserted copies count.
+  const PlaceholderPair pairs[] = {{"{X}", "abc"}};
+  FillBudget inserted_only(6);
+  EXPECT_EQ(tpl(std::string("{X}-{X}"), pairs, inserted_only), "abc-abc");
+  FillBudget inserted_one_short(5);
+  EXPECT_EQ(tpl(std::string("{X}-{X}"), pairs, inserted_one_short), "");
+}
+
+TEST(Tpl, GrowthPastTheBudgetIsRefusedBeforeAnythingIsBuilt) {
+  // 100,000 copies of a 1 MiB value would need about 100 GB.
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "{V}";
+  const std::string value(std::size_t{1} << 20, 'v');
+  FillBudget budget = FillBudget::for_input(text.size() + value.size());
+  EXPECT_EQ(tpl(text, {{"{V}", value}}, budget), "");
+  EXPECT_TRUE(budget.spent());
 }
 
 ast::Document document_with(std::optional<ast::DocumentCover> cover, ast::Metadata metadata) {
@@ -44,51 +76,74 @@ ast::Document document_with(std::optional<ast::DocumentCover> cover, ast::Metada
 }
 
 TEST(ResolvePlaceholder, TitleSubtitleAndDescription) {
+  FillBudget budget = FillBudget::for_input(0);
   SidecarRenderHints settings;
   ast::Document document = document_with(std::nullopt, {});
-  EXPECT_EQ(resolve_placeholder("no placeholders {X}", document, settings), "no placeholders {X}");
-  EXPECT_EQ(resolve_placeholder("{metadata.title}", document, settings), "Doc Title");
-  EXPECT_EQ(resolve_placeholder("A{metadata.subtitle}B{metadata.description}C", document, settings),
+  EXPECT_EQ(resolve_placeholder("no placeholders {X}", document, settings, budget), "no placeholders {X}");
+  EXPECT_EQ(resolve_placeholder("{metadata.title}", document, settings, budget), "Doc Title");
+  EXPECT_EQ(resolve_placeholder("A{metadata.subtitle}B{metadata.description}C", document, settings, budget),
             "ABC");
 
   document.cover = ast::DocumentCover{.title = "Cover Title", .subtitle = "Cover Sub"};
   document.subtitle = "Doc Sub";
-  EXPECT_EQ(resolve_placeholder("{metadata.title}|{metadata.subtitle}", document, settings),
+  EXPECT_EQ(resolve_placeholder("{metadata.title}|{metadata.subtitle}", document, settings, budget),
             "Cover Title|Doc Sub");
   document.cover->title = "";
-  EXPECT_EQ(resolve_placeholder("{metadata.title}", document, settings), "Doc Title");
+  EXPECT_EQ(resolve_placeholder("{metadata.title}", document, settings, budget), "Doc Title");
 
   settings.metadata = {{"title", "Side Title"}, {"description", "Side Desc"}};
-  EXPECT_EQ(resolve_placeholder("{metadata.title}/{metadata.description}", document, settings),
+  EXPECT_EQ(resolve_placeholder("{metadata.title}/{metadata.description}", document, settings, budget),
             "Side Title/Side Desc");
-  EXPECT_EQ(resolve_placeholder("{metadata.date}", document, settings), "{metadata.date}");
+  EXPECT_EQ(resolve_placeholder("{metadata.date}", document, settings, budget), "{metadata.date}");
 }
 
 TEST(ResolvePlaceholder, TitleBlockMetadataAndSidecarPrecedence) {
+  FillBudget budget = FillBudget::for_input(0);
   SidecarRenderHints settings;
   ast::Document document =
       document_with(std::nullopt, {{"Author", "Editorial Office"}, {"Version", "1.0"}});
   EXPECT_EQ(resolve_placeholder("by {metadata.author} / {metadata.Author} / {metadata.AUTHOR}",
-                                document, settings),
+                                document, settings, budget),
             "by Editorial Office / Editorial Office / {metadata.AUTHOR}");
 
   settings.metadata = {{"version", "2.0"}, {"project", "P"}};
   EXPECT_EQ(resolve_placeholder("{metadata.version} {metadata.Version} {metadata.project} "
                                 "{metadata.Project}",
-                                document, settings),
+                                document, settings, budget),
             "2.0 {metadata.Version} P {metadata.Project}");
 
   // The cover's metadata replaces the document's when it is not empty.
   document.cover = ast::DocumentCover{.metadata = {{"Status", "Draft"}}};
-  EXPECT_EQ(resolve_placeholder("{metadata.status}|{metadata.author}", document, settings),
+  EXPECT_EQ(resolve_placeholder("{metadata.status}|{metadata.author}", document, settings, budget),
             "Draft|{metadata.author}");
 }
 
 TEST(ResolvePlaceholder, ValuesAreInsertedUnescapedAndExpandedByLaterPairs) {
+  FillBudget budget = FillBudget::for_input(0);
   SidecarRenderHints settings;
   settings.metadata = {{"a", "<{metadata.b}>"}, {"b", "&"}};
   const ast::Document document = document_with(std::nullopt, {{"Title", "{metadata.a}"}});
-  EXPECT_EQ(resolve_placeholder("{metadata.a}", document, settings), "<&>");
+  EXPECT_EQ(resolve_placeholder("{metadata.a}", document, settings, budget), "<&>");
+}
+
+TEST(ResolvePlaceholder, MetadataThatDoublesAtEveryKeyStopsAtTheBudget) {
+  // k00 names k01 twice, k01 names k02 twice, ...: the last value 2^keys times.
+  const auto key = [](int k) { return (k < 10 ? "k0" : "k") + std::to_string(k); };
+  const auto chain = [&](int keys) {
+    SidecarRenderHints settings;
+    for (int k = 0; k < keys; ++k) {
+      const std::string next = "{metadata." + key(k + 1) + "}";
+      settings.metadata[key(k)] = next + next;
+    }
+    settings.metadata[key(keys)] = "ab";
+    return settings;
+  };
+  const ast::Document document = document_with(std::nullopt, {});
+  FillBudget budget(1 << 20);
+  EXPECT_EQ(resolve_placeholder("{metadata.k00}", document, chain(3), budget), "abababababababab");
+  EXPECT_FALSE(budget.spent());
+  EXPECT_EQ(resolve_placeholder("{metadata.k00}", document, chain(60), budget), "");
+  EXPECT_TRUE(budget.spent());
 }
 
 TEST(SidecarMetadataValue, LooksUpLoweredKeys) {

@@ -61,36 +61,40 @@ TEST(CssStringEscape, KeepsTheTextInsideItsStringAndStyleElement) {
 }
 
 TEST(RenderPdfMarginBoxesCss, OffUnlessASideIsSwitchedOn) {
+  FillBudget budget = FillBudget::for_input(0);
   ast::Document document;
   SidecarRenderHints settings;
-  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings), "");
+  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings, budget), "");
   settings.pdf.pdf_header_enabled = false;
   settings.pdf.pdf_footer_enabled = false;
   settings.pdf.pdf_header_left = "x";
-  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings), "");
+  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings, budget), "");
 }
 
 TEST(RenderPdfMarginBoxesCss, FooterDefaults) {
+  FillBudget budget = FillBudget::for_input(0);
   ast::Document document;
   SidecarRenderHints settings;
   settings.pdf.pdf_footer_enabled = true;
-  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings),
+  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings, budget),
             boxes({"none", "none", "none", "none", "none",
                    "\"Page \" counter(page) \" / \" counter(pages)"}));
 }
 
 TEST(RenderPdfMarginBoxesCss, HeaderDefaultsResolveMetadata) {
+  FillBudget budget = FillBudget::for_input(0);
   ast::Document document;
   document.title = "Guide";
   document.metadata = {{"Version", "1.2"}};
   SidecarRenderHints settings;
   settings.pdf.pdf_header_enabled = true;
   settings.pdf.pdf_footer_left = "ignored while the footer is off";
-  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings),
+  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings, budget),
             boxes({"\"{metadata.author}\"", "\"Guide\"", "\"1.2\"", "none", "none", "none"}));
 }
 
 TEST(RenderPdfMarginBoxesCss, ConfiguredTextsAreResolvedAndEscapedForCss) {
+  FillBudget budget = FillBudget::for_input(0);
   ast::Document document;
   SidecarRenderHints settings;
   settings.metadata = {{"owner", "A \"B\""}};
@@ -102,7 +106,7 @@ TEST(RenderPdfMarginBoxesCss, ConfiguredTextsAreResolvedAndEscapedForCss) {
   settings.pdf.pdf_footer_left = "line\nbreak";
   settings.pdf.pdf_footer_center = "{DATE}";
   settings.pdf.pdf_footer_right = "{page}";
-  const std::string css = render_pdf_margin_boxes_css(document, settings);
+  const std::string css = render_pdf_margin_boxes_css(document, settings, budget);
   EXPECT_EQ(css, boxes({"none", "\"A \\\"B\\\"\"",
                         "\"\\3c /style>\\3c script>alert(1)\\3c /script>\"", "\"line break\"",
                         "\"{DATE}\"", "counter(page)"}));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "in_memory_asset_resolver.h"
@@ -14,6 +15,9 @@ namespace scriblon::render {
 namespace {
 
 using testing::InMemoryAssetResolver;
+
+// Far more than any page of these tests fills.
+const FillBudget kBudget = FillBudget::for_input(0);
 
 ast::Document field_guide() {
   ast::Document document;
@@ -80,13 +84,13 @@ std::string expected_page(const std::string& name) {
 
 TEST(RenderHtml, WholeScreenPageFromBuiltinTemplates) {
   EXPECT_EQ(render_html_with_resolver_profile(field_guide(), field_guide_project(),
-                                              RenderProfile::Screen),
+                                              RenderProfile::Screen, kBudget).value(),
             expected_page("field_guide.screen.html"));
 }
 
 TEST(RenderHtml, WholePrintPageFromBuiltinTemplates) {
   EXPECT_EQ(render_html_with_resolver_profile(field_guide(), field_guide_project(),
-                                              RenderProfile::Pdf),
+                                              RenderProfile::Pdf, kBudget).value(),
             expected_page("field_guide.print.html"));
 }
 
@@ -96,7 +100,7 @@ TEST(RenderHtml, SidecarFileDecidesOnThePrintStyleSheet) {
   InMemoryAssetResolver without_sidecar;
   without_sidecar.add("SIDECAR/css/print.css", "PRINT-CSS");
   EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, without_sidecar,
-                                              RenderProfile::Pdf)
+                                              RenderProfile::Pdf, kBudget).value()
                 .find("<style>\nPRINT-CSS\n</style>"),
             std::string::npos);
 
@@ -105,7 +109,7 @@ TEST(RenderHtml, SidecarFileDecidesOnThePrintStyleSheet) {
   with_sidecar.add("SIDECAR/css/print.css", "PRINT-CSS")
       .add("SIDECAR/sidecar.yaml", "render:\n  pdf:\n    breaks:\n      before_section_level: 1\n");
   const std::string page =
-      render_html_with_resolver_profile(kMinimalDocument, with_sidecar, RenderProfile::Pdf);
+      render_html_with_resolver_profile(kMinimalDocument, with_sidecar, RenderProfile::Pdf, kBudget).value();
   EXPECT_EQ(page.find("PRINT-CSS"), std::string::npos);
   EXPECT_EQ(page.find("break-before"), std::string::npos);
 }
@@ -114,7 +118,7 @@ TEST(RenderHtml, SidecarFileThatIsNotUtf8CountsAsMissing) {
   InMemoryAssetResolver resolver;
   resolver.add("SIDECAR/css/print.css", "PRINT-CSS")
       .add("SIDECAR/sidecar.yaml", "render:\n  css:\n    print: \xFF.css\n");
-  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Pdf)
+  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Pdf, kBudget).value()
                 .find("PRINT-CSS"),
             std::string::npos);
 }
@@ -125,19 +129,87 @@ TEST(RenderHtml, SidecarSettingsAndTemplatesAreRead) {
                "render:\n  templates:\n    base: \"mine.html\"\n  header:\n    left: Hi\n")
       .add("mine.html", "{TITLE}|{HEADER}")
       .add("SIDECAR/templates/header.html", "[{HEADER_LEFT}]");
-  EXPECT_EQ(render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Screen),
-            "T|[Hi]");
+  EXPECT_EQ(
+      render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Screen, kBudget).value(),
+      "T|[Hi]");
 }
 
 TEST(RenderHtml, FallbackPageUsesBuiltinTemplatesAndNoPaths) {
   InMemoryAssetResolver resolver = field_guide_project();
   resolver.add("SIDECAR/templates/base.html", "custom");
-  const std::string page = render_html_fallback_embedded(field_guide(), resolver);
+  const std::string page = render_html_fallback_embedded(field_guide(), resolver, kBudget).value();
   EXPECT_TRUE(page.starts_with("<!doctype html>\n"));
   EXPECT_EQ(page.find("<style>"), std::string::npos);
   EXPECT_NE(page.find("scb-doc-intro"), std::string::npos);  // screen profile
   EXPECT_EQ(page.find("<script>"), std::string::npos);
   EXPECT_NE(page.find("data:image/png;base64,UE5H"), std::string::npos);
+}
+
+// Pages whose filling grows faster than their document: section titles that
+// the outline's copies fill with the whole content, and a paragraph that the
+// page fills with the print cover and contents.
+struct GrowingPage {
+  std::string name;
+  ast::Document document;
+  RenderProfile profile;
+};
+
+std::vector<GrowingPage> growing_pages() {
+  ast::Document titles{.title = "T"};
+  ast::Document covers{.title = "T"};
+  covers.children.push_back(ast::ParagraphNode{.text = "{COVER}{COVER}{COVER}", .node_id = "p"});
+  for (int k = 1; k <= 4; ++k) {
+    const std::string number = std::to_string(k);
+    ast::SectionNode section{.number = number, .title = "T{CONTENT}", .level = 1, .node_id = "s" + number};
+    section.children.push_back(ast::ParagraphNode{.text = "text " + number, .node_id = "p" + number});
+    titles.children.push_back(section);
+    covers.children.push_back(
+        ast::SectionNode{.number = number, .title = "S", .level = 1, .node_id = "s" + number});
+  }
+  return {{"section titles", titles, RenderProfile::Screen}, {"cover paragraph", covers, RenderProfile::Pdf}};
+}
+
+support::Result<std::string> render_within(const GrowingPage& page, std::size_t limit) {
+  return render_html_with_resolver_profile(page.document, InMemoryAssetResolver(), page.profile,
+                                           FillBudget(limit));
+}
+
+// The page needs exactly its budget: with one byte less the rendering stops
+// with the error, with the budget it gives the same page as without a cap.
+TEST(RenderHtml, PageJustWithinTheBudgetIsTheWholePage) {
+  for (const GrowingPage& page : growing_pages()) {
+    const std::string whole = render_within(page, std::numeric_limits<std::size_t>::max()).value();
+    std::size_t low = 0;
+    std::size_t high = whole.size() * 64;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (render_within(page, middle)) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    ASSERT_GT(low, 0u) << page.name;
+    EXPECT_EQ(render_within(page, low).value(), whole) << page.name;
+    const auto refused = render_within(page, low - 1);
+    ASSERT_FALSE(refused) << page.name;
+    EXPECT_EQ(refused.error().messages(),
+              std::vector<std::string>{"page size limit exceeded: the page would grow past " +
+                                       std::to_string(low - 1) +
+                                       " bytes (placeholder values that expand into each other)"})
+        << page.name;
+  }
+}
+
+// Every file the rendering reads widens the budget by 1,024 bytes a byte.
+TEST(RenderHtml, FilesReadWidenTheBudget) {
+  InMemoryAssetResolver project;
+  project.add("SIDECAR/sidecar.yaml", "# " + std::string(98, '-') + "\n");
+  EXPECT_FALSE(render_html_with_resolver_profile(kMinimalDocument, InMemoryAssetResolver(),
+                                                 RenderProfile::Screen, FillBudget(0)));
+  EXPECT_EQ(
+      render_html_with_resolver_profile(kMinimalDocument, project, RenderProfile::Screen, FillBudget(0)),
+      render_html_with_resolver_profile(kMinimalDocument, project, RenderProfile::Screen, kBudget));
 }
 
 class RenderHtmlOnDisk : public ::testing::Test {
@@ -162,7 +234,7 @@ class RenderHtmlOnDisk : public ::testing::Test {
 
 TEST_F(RenderHtmlOnDisk, EmbeddedPrintPageOverAnEmptyRootIsNotTheFallback) {
   const std::string page =
-      render_html_embedded_profile(kMinimalDocument, root.string(), RenderProfile::Pdf);
+      render_html_embedded_profile(kMinimalDocument, root.string(), RenderProfile::Pdf, kBudget).value();
   EXPECT_TRUE(page.starts_with("<!doctype html>\n"));
   EXPECT_NE(page.find("data-scb-print-runtime"), std::string::npos);
   EXPECT_NE(page.find("src=\"SIDECAR/assets/imgs/product.jpg\""), std::string::npos);
@@ -174,20 +246,21 @@ TEST_F(RenderHtmlOnDisk, EmbeddedPagesReadBelowTheRoot) {
   write("SIDECAR/templates/paragraph.html", "<p class=\"mine\">{TEXT}</p>");
   const ast::Document document{.title = "T",
                                .children = {ast::ParagraphNode{.text = "x", .node_id = "p"}}};
-  const std::string page = render_html_embedded(document, root.string());
+  const std::string page = render_html_embedded(document, root.string(), kBudget).value();
   EXPECT_NE(page.find("<p class=\"mine\">x</p>"), std::string::npos);
   EXPECT_NE(page.find("<style>\nB-CSS\n</style>"), std::string::npos);
-  EXPECT_EQ(page, render_html_embedded_profile(document, root.string(), RenderProfile::Screen));
+  EXPECT_EQ(page,
+            render_html_embedded_profile(document, root.string(), RenderProfile::Screen, kBudget).value());
 
   // The current-directory entry points see the same project from inside it.
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(root);
-  const std::string from_inside = render_html(document);
-  const std::string print_from_inside = render_html_profile(document, RenderProfile::Pdf);
+  const std::string from_inside = render_html(document, kBudget).value();
+  const std::string print_from_inside = render_html_profile(document, RenderProfile::Pdf, kBudget).value();
   std::filesystem::current_path(previous);
   EXPECT_EQ(from_inside, page);
   EXPECT_EQ(print_from_inside,
-            render_html_embedded_profile(document, root.string(), RenderProfile::Pdf));
+            render_html_embedded_profile(document, root.string(), RenderProfile::Pdf, kBudget).value());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "render/fill_budget.h"
 #include "render/templates.h"
 
 namespace scriblon::render {
@@ -28,6 +29,7 @@ struct TableCase {
 };
 
 TEST(RenderTable, RowsCellsAndHead) {
+  FillBudget budget = FillBudget::for_input(0);
   using Columns = std::optional<std::vector<std::string>>;
   const std::vector<TableCase> cases = {
       {"width from the longest row", {.data_source = "a  b  c\nd  e"},
@@ -57,7 +59,7 @@ TEST(RenderTable, RowsCellsAndHead) {
        inner("<thead><tr><th>&amp;</th></tr></thead><tbody><tr><td>&lt;b&gt;</td></tr>")},
   };
   for (const TableCase& c : cases) {
-    const std::string html = render_table(c.table, bare_table_template());
+    const std::string html = render_table(c.table, bare_table_template(), budget);
     const std::size_t first = html.find('\n');
     const std::size_t second = html.find('\n', first + 1);
     EXPECT_EQ(html.substr(first + 1, second - first - 1), c.expected_inner) << c.name;
@@ -65,26 +67,28 @@ TEST(RenderTable, RowsCellsAndHead) {
 }
 
 TEST(RenderTable, CaptionDataSourceAndSequentialFilling) {
+  FillBudget budget = FillBudget::for_input(0);
   const Templates templates = bare_table_template();
-  EXPECT_EQ(render_table({.data_source = "a"}, templates).substr(0, 1), "\n");
-  EXPECT_EQ(render_table({.data_source = "a", .caption = ""}, templates).substr(0, 38),
+  EXPECT_EQ(render_table({.data_source = "a"}, templates, budget).substr(0, 1), "\n");
+  EXPECT_EQ(render_table({.data_source = "a", .caption = ""}, templates, budget).substr(0, 38),
             "<div class=\"scb-table-caption\"></div>\n");
 
   const ast::TableNode table{.data_source = "x  {DATA_SOURCE}\n", .caption = "<{TABLE}>"};
   const std::string data = "x  {DATA_SOURCE}\n";
   const std::string inner_table =
       inner("<tbody><tr><td>x</td><td>" + data + "</td></tr>");
-  EXPECT_EQ(render_table(table, templates),
+  EXPECT_EQ(render_table(table, templates, budget),
             "<div class=\"scb-table-caption\">&lt;" + inner_table + "&gt;</div>\n" + inner_table +
                 "\n" + data);
 }
 
 TEST(RenderTable, BuiltInLayoutAroundTheTable) {
+  FillBudget budget = FillBudget::for_input(0);
   Templates templates;
   templates.table =
       "<div class=\"scb-table\">\n  {CAPTION}\n  <div class=\"scb-table-scroll\">\n    {TABLE}\n"
       "  </div>\n</div>";
-  EXPECT_EQ(render_table({.data_source = "a"}, templates),
+  EXPECT_EQ(render_table({.data_source = "a"}, templates, budget),
             "<div class=\"scb-table\">\n  \n  <div class=\"scb-table-scroll\">\n    " +
                 inner("<tbody><tr><td>a</td></tr>") + "\n  </div>\n</div>");
 }
