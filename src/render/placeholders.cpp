@@ -111,7 +111,17 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
   std::vector<PlaceholderPair> pairs;
   pairs.reserve(owned.size());
   for (const auto& [placeholder, value] : owned) pairs.push_back({placeholder, value});
-  return tpl(text, pairs, budget);
+  // Unlike a template's few fixed pairs, these grow with the metadata, and
+  // each pair passes over the whole text: every pass is charged, so that many
+  // keys over a long text cannot add up to a build that never ends.
+  if (!budget.charge(text.size())) return {};
+  std::string filled(text);
+  std::string spare;
+  for (const PlaceholderPair& pair : pairs) {
+    if (!budget.charge(filled.size())) return {};
+    replace_placeholder(filled, pair.placeholder, pair.value, spare, budget);
+  }
+  return filled;
 }
 
 std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings,

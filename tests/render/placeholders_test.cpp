@@ -146,6 +146,20 @@ TEST(ResolvePlaceholder, MetadataThatDoublesAtEveryKeyStopsAtTheBudget) {
   EXPECT_TRUE(budget.spent());
 }
 
+TEST(ResolvePlaceholder, ManyKeysOverALongTextStopAtTheBudget) {
+  // Nothing expands here, but every key's pass over the text costs its length.
+  SidecarRenderHints settings;
+  for (int k = 0; k < 1000; ++k) settings.metadata["k" + std::to_string(k)] = "v";
+  std::string text;
+  for (int k = 0; k < 100; ++k) text += "{metadata.zz}";
+  const ast::Document document = document_with(std::nullopt, {});
+  FillBudget enough(2'000'000);
+  EXPECT_EQ(resolve_placeholder(text, document, settings, enough), text);
+  FillBudget short_budget(1'000'000);
+  EXPECT_EQ(resolve_placeholder(text, document, settings, short_budget), "");
+  EXPECT_TRUE(short_budget.spent());
+}
+
 TEST(SidecarMetadataValue, LooksUpLoweredKeys) {
   SidecarRenderHints settings;
   EXPECT_EQ(sidecar_metadata_value(settings, "title"), std::nullopt);
