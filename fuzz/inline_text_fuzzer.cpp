@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string actual = scriblon::render::render_inline_text(text);
   const std::string expected = scriblon::render::testing::reference::render(text);
   if (actual != expected) {
-    std::fprintf(stderr,
-                 "render_inline_text differs from the reference\n  input:    %s\n  actual:   %s\n  expected: %s\n",
-                 std::string(text).c_str(), actual.c_str(), expected.c_str());
+    std::fprintf(
+        stderr,
+        "render_inline_text differs from the reference\n  input:    %s\n  actual:   %s\n  expected: %s\n",
+        std::string(text).c_str(), actual.c_str(), expected.c_str());
     std::abort();
   }
   return 0;

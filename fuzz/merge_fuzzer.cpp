@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const scriblon::ast::Document& base = scriblon::fuzz::base_document();
   static const scriblon::ast::Document kPristine = base;
   std::ostringstream lenient_warnings;
-  const auto lenient = scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, false, lenient_warnings);
+  const auto lenient =
+      scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, false, lenient_warnings);
   std::ostringstream strict_warnings;
-  const auto strict = scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, true, strict_warnings);
+  const auto strict =
+      scriblon::inject::merge_basic_ast_and_sidecar_yaml(base, sidecar, true, strict_warnings);
 
   if (!strict_warnings.str().empty()) std::abort();
   const bool lenient_clean = lenient && lenient_warnings.str().empty();

@@ -21,22 +21,35 @@ void require_utf8(std::string_view text) {
 }
 
 void check_texts(const SidecarRenderHints& hints) {
-  for (const std::string SidecarRenderHints::*field :
-       {&SidecarRenderHints::header_logo, &SidecarRenderHints::header_left,
-        &SidecarRenderHints::header_center, &SidecarRenderHints::header_right,
-        &SidecarRenderHints::cover_title, &SidecarRenderHints::cover_subtitle,
-        &SidecarRenderHints::cover_description, &SidecarRenderHints::cover_date,
-        &SidecarRenderHints::cover_product_image, &SidecarRenderHints::cover_background_image,
-        &SidecarRenderHints::outline_title, &SidecarRenderHints::template_base,
-        &SidecarRenderHints::template_layout, &SidecarRenderHints::template_header,
-        &SidecarRenderHints::template_cover, &SidecarRenderHints::template_section,
-        &SidecarRenderHints::template_paragraph, &SidecarRenderHints::template_list,
-        &SidecarRenderHints::template_figure, &SidecarRenderHints::template_code_block,
-        &SidecarRenderHints::template_admonition, &SidecarRenderHints::template_table,
-        &SidecarRenderHints::css_reset, &SidecarRenderHints::css_variables,
-        &SidecarRenderHints::css_layout, &SidecarRenderHints::css_blocks,
-        &SidecarRenderHints::css_header, &SidecarRenderHints::css_cover,
-        &SidecarRenderHints::css_print}) {
+  for (const std::string SidecarRenderHints::*field : {&SidecarRenderHints::header_logo,
+                                                       &SidecarRenderHints::header_left,
+                                                       &SidecarRenderHints::header_center,
+                                                       &SidecarRenderHints::header_right,
+                                                       &SidecarRenderHints::cover_title,
+                                                       &SidecarRenderHints::cover_subtitle,
+                                                       &SidecarRenderHints::cover_description,
+                                                       &SidecarRenderHints::cover_date,
+                                                       &SidecarRenderHints::cover_product_image,
+                                                       &SidecarRenderHints::cover_background_image,
+                                                       &SidecarRenderHints::outline_title,
+                                                       &SidecarRenderHints::template_base,
+                                                       &SidecarRenderHints::template_layout,
+                                                       &SidecarRenderHints::template_header,
+                                                       &SidecarRenderHints::template_cover,
+                                                       &SidecarRenderHints::template_section,
+                                                       &SidecarRenderHints::template_paragraph,
+                                                       &SidecarRenderHints::template_list,
+                                                       &SidecarRenderHints::template_figure,
+                                                       &SidecarRenderHints::template_code_block,
+                                                       &SidecarRenderHints::template_admonition,
+                                                       &SidecarRenderHints::template_table,
+                                                       &SidecarRenderHints::css_reset,
+                                                       &SidecarRenderHints::css_variables,
+                                                       &SidecarRenderHints::css_layout,
+                                                       &SidecarRenderHints::css_blocks,
+                                                       &SidecarRenderHints::css_header,
+                                                       &SidecarRenderHints::css_cover,
+                                                       &SidecarRenderHints::css_print}) {
     require_utf8(hints.*field);
   }
   for (const std::string PdfRenderHints::*field :

@@ -8,9 +8,9 @@ namespace scriblon::bench {
 namespace {
 
 constexpr std::array<std::string_view, 24> kWords = {
-    "the",     "render",  "section", "of",      "paragraph", "and",    "outline", "margin",
-    "a",       "sidecar", "to",      "figure",  "table",     "cover",  "with",    "version",
-    "author",  "review",  "budget",  "chapter", "is",        "draft",  "world",   "summary"};
+    "the",    "render",  "section", "of",      "paragraph", "and",   "outline", "margin",
+    "a",      "sidecar", "to",      "figure",  "table",     "cover", "with",    "version",
+    "author", "review",  "budget",  "chapter", "is",        "draft", "world",   "summary"};
 constexpr std::array<std::string_view, 6> kSpecials = {
     "https://example.com/docs/guide,", "example.org", "(http://example.net/a_(b))",
     "mailto:someone@example.com",      "a<b&c",       "v1.2.3"};
@@ -51,8 +51,7 @@ std::string paragraph_text(std::size_t bytes) {
 
 std::string text_source(std::size_t bytes) {
   Sequence seq;
-  std::string out =
-      "Micro Benchmark\n\n Author: Bench\n Version: v2026.07.18\n Language: en\n";
+  std::string out = "Micro Benchmark\n\n Author: Bench\n Version: v2026.07.18\n Language: en\n";
   for (int section = 1; out.size() < bytes; ++section) {
     out += '\n' + std::to_string(section) + " Section title\n";
     for (int block = 0; block < 6; ++block) {

@@ -15,10 +15,13 @@ void BM_TplPage(benchmark::State& state) {
   const std::string content(static_cast<std::size_t>(state.range(0)), 'c');
   for (auto _ : state) {
     auto budget = scriblon::render::FillBudget::for_input(content.size());
-    benchmark::DoNotOptimize(scriblon::render::tpl(
-        page, {{"{TITLE}", "Title"}, {"{CSS}", "<style></style>"}, {"{HEADER}", "<header/>"},
-               {"{CONTENT}", content}, {"{OUTLINE}", "<nav/>"}},
-        budget));
+    benchmark::DoNotOptimize(scriblon::render::tpl(page,
+                                                   {{"{TITLE}", "Title"},
+                                                    {"{CSS}", "<style></style>"},
+                                                    {"{HEADER}", "<header/>"},
+                                                    {"{CONTENT}", content},
+                                                    {"{OUTLINE}", "<nav/>"}},
+                                                   budget));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (page.size() + content.size())));
 }
@@ -31,8 +34,7 @@ void BM_TplBlock(benchmark::State& state) {
   for (auto _ : state) {
     auto budget = scriblon::render::FillBudget::for_input(block.size());
     benchmark::DoNotOptimize(scriblon::render::tpl(
-        block, {{"{ID}", "sec-12.3"}, {"{TITLE}", "A section title"}, {"{CONTENT}", "<p>text</p>"}},
-        budget));
+        block, {{"{ID}", "sec-12.3"}, {"{TITLE}", "A section title"}, {"{CONTENT}", "<p>text</p>"}}, budget));
   }
 }
 BENCHMARK(BM_TplBlock);

@@ -106,9 +106,8 @@ struct AdmonitionNode {
   friend bool operator==(const AdmonitionNode&, const AdmonitionNode&);
 };
 
-using NodeVariant = std::variant<SectionNode, ParagraphNode, BulletListNode, OrderedListNode,
-                                 ListItemNode, CoverNode, FigureNode, CodeBlockNode, TableNode,
-                                 AdmonitionNode>;
+using NodeVariant = std::variant<SectionNode, ParagraphNode, BulletListNode, OrderedListNode, ListItemNode,
+                                 CoverNode, FigureNode, CodeBlockNode, TableNode, AdmonitionNode>;
 
 // One block of the tree. Use std::visit / std::get_if on it like a variant.
 struct Node : NodeVariant {

@@ -54,9 +54,7 @@ class JsonWriter {
         for (const auto& element : value) json_value(element);
         end_array();
         break;
-      case nlohmann::json::value_t::string:
-        string(value.get_ref<const std::string&>());
-        break;
+      case nlohmann::json::value_t::string: string(value.get_ref<const std::string&>()); break;
       default:  // null, booleans and numbers: the library's own spelling
         value_start();
         out_ += value.dump();
@@ -106,7 +104,6 @@ class JsonWriter {
     out_ += '"';
   }
 
-
   // Moves past whole groups of eight bytes that need no escape (no control
   // byte, quote or backslash); the rest is checked byte by byte.
   static std::size_t skip_plain_bytes(std::string_view text, std::size_t i) {
@@ -117,7 +114,8 @@ class JsonWriter {
       std::memcpy(&w, text.data() + i, 8);
       const std::uint64_t quote = w ^ (kOnes * '"');
       const std::uint64_t backslash = w ^ (kOnes * '\\');
-      const std::uint64_t special = ((w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes)) & ~w & kHighs;
+      const std::uint64_t special =
+          ((w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes)) & ~w & kHighs;
       if (special != 0) break;
       i += 8;
     }
@@ -183,8 +181,7 @@ void write_hints(JsonWriter& w, const std::optional<NodeRenderHints>& hints) {
   w.end_object();
 }
 
-void write_optional_string(JsonWriter& w, std::string_view name,
-                           const std::optional<std::string>& value) {
+void write_optional_string(JsonWriter& w, std::string_view name, const std::optional<std::string>& value) {
   if (!value) return;
   w.key(name);
   w.string(*value);

@@ -3,9 +3,9 @@
 namespace scriblon::ast {
 
 bool operator==(const SectionNode& a, const SectionNode& b) {
-  return a.number == b.number && a.title == b.title && a.level == b.level &&
-         a.children == b.children && a.node_id == b.node_id && a.source == b.source &&
-         a.semantic_type == b.semantic_type && a.render_hints == b.render_hints;
+  return a.number == b.number && a.title == b.title && a.level == b.level && a.children == b.children &&
+         a.node_id == b.node_id && a.source == b.source && a.semantic_type == b.semantic_type &&
+         a.render_hints == b.render_hints;
 }
 
 bool operator==(const AdmonitionNode& a, const AdmonitionNode& b) {

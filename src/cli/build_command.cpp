@@ -24,7 +24,8 @@ Result<void> write_json(const std::optional<std::filesystem::path>& path, const 
                         const char* what) {
   if (!path) return {};
   if (Result<void> written = write_output_file(*path, ast::serialize(document)); !written) {
-    return std::unexpected(written.error().context(std::string("failed to write ") + what + ": " + path->string()));
+    return std::unexpected(
+        written.error().context(std::string("failed to write ") + what + ": " + path->string()));
   }
   return {};
 }
@@ -32,7 +33,8 @@ Result<void> write_json(const std::optional<std::filesystem::path>& path, const 
 // A project's own files must be regular files, so that none can stall the
 // build; paths named on the command line are read as given, a pipe too.
 Result<std::string> read_plan_file(const BuildPlan& plan, const std::filesystem::path& path) {
-  return plan.project_mode ? support::read_file_text(path.string()) : support::read_named_input_text(path.string());
+  return plan.project_mode ? support::read_file_text(path.string())
+                           : support::read_named_input_text(path.string());
 }
 
 // The FINAL tree and the bytes of source and SIDECAR text it was built from.
@@ -41,10 +43,12 @@ struct FinalDocument {
   std::size_t bytes_read = 0;
 };
 
-Result<FinalDocument> merge_sidecar(const BuildPlan& plan, const ast::Document& base, std::size_t source_bytes) {
+Result<FinalDocument> merge_sidecar(const BuildPlan& plan, const ast::Document& base,
+                                    std::size_t source_bytes) {
   Result<std::string> sidecar_text = read_plan_file(plan, *plan.sidecar);
   if (!sidecar_text) {
-    return std::unexpected(sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
+    return std::unexpected(
+        sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
   }
   Result<ast::Document> merged = inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, plan.strict);
   if (!merged) return std::unexpected(std::move(merged.error()));
@@ -92,7 +96,8 @@ Result<void> run_pipeline(const BuildPlan& plan, render::RenderProfile profile, 
   if (polish) *page = polish_pdf_ready_html(std::move(*page));
 
   if (Result<void> written = write_output_file(plan.output, *page); !written) {
-    return std::unexpected(written.error().context("failed to write output HTML file: " + plan.output.string()));
+    return std::unexpected(
+        written.error().context("failed to write output HTML file: " + plan.output.string()));
   }
   return {};
 }

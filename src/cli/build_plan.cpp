@@ -34,7 +34,8 @@ std::optional<fs::path> optional_path(const std::optional<std::string>& text) {
   return fs::path(*text);
 }
 
-support::Result<BuildPlan> make_project_plan(const std::string& input, const std::optional<std::string>& sidecar,
+support::Result<BuildPlan> make_project_plan(const std::string& input,
+                                             const std::optional<std::string>& sidecar,
                                              const std::optional<std::string>& o,
                                              const std::optional<std::string>& base_json,
                                              const std::optional<std::string>& final_json, bool strict) {
@@ -125,7 +126,8 @@ std::optional<std::string> directory_name(const std::filesystem::path& directory
   return name;
 }
 
-support::Result<BuildPlan> make_build_plan(const std::string& input, const std::optional<std::string>& sidecar,
+support::Result<BuildPlan> make_build_plan(const std::string& input,
+                                           const std::optional<std::string>& sidecar,
                                            const std::optional<std::string>& o,
                                            const std::optional<std::string>& base_json,
                                            const std::optional<std::string>& final_json, bool strict) {

@@ -26,7 +26,8 @@ struct BuildPlan {
 
 // A directory input selects project mode, anything else file mode. Makes
 // nothing and writes nothing.
-support::Result<BuildPlan> make_build_plan(const std::string& input, const std::optional<std::string>& sidecar,
+support::Result<BuildPlan> make_build_plan(const std::string& input,
+                                           const std::optional<std::string>& sidecar,
                                            const std::optional<std::string>& o,
                                            const std::optional<std::string>& base_json,
                                            const std::optional<std::string>& final_json, bool strict);

@@ -52,8 +52,8 @@ CLI::Option* add_positional(CLI::App& command, const char* value_name, std::stri
   return command.add_option(value_name, value, help)->required()->type_name("");
 }
 
-CLI::Option* add_value_option(CLI::App& command, const char* forms, const char* value_name, std::string& value,
-                              const char* help) {
+CLI::Option* add_value_option(CLI::App& command, const char* forms, const char* value_name,
+                              std::string& value, const char* help) {
   return command.add_option(forms, value, help)->type_name(value_name);
 }
 
@@ -115,7 +115,8 @@ std::variant<Command, EarlyExit> parse_command_line(int argc, const char* const*
   add_build_arguments(build, build_values, "Output HTML file", &profile);
 
   BuildArguments build_pdf_values;
-  CLI::App& build_pdf = *app.add_subcommand("build-pdf", "Build PDF-ready print HTML from a Scriblon project");
+  CLI::App& build_pdf =
+      *app.add_subcommand("build-pdf", "Build PDF-ready print HTML from a Scriblon project");
   formatter->set_long_about(&build_pdf, kBuildPdfLongAbout);
   add_build_arguments(build_pdf, build_pdf_values, "Output print HTML file", nullptr);
 

@@ -33,8 +33,8 @@ support::Result<void> check_existing_directory(const std::string& path, bool for
   if (errno != 0) has_entry = true;
   ::closedir(listing);
   if (has_entry && !force) {
-    return support::fail(
-        "target directory already exists and is not empty: " + path + " (use --force to overwrite)");
+    return support::fail("target directory already exists and is not empty: " + path +
+                         " (use --force to overwrite)");
   }
   return {};
 }

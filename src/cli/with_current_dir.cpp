@@ -21,7 +21,8 @@ support::Result<void> restore_directory(const std::filesystem::path& previous) {
   std::error_code error;
   std::filesystem::current_path(previous, error);
   if (error) {
-    return std::unexpected(os_error("failed to restore previous working directory: " + previous.string(), error));
+    return std::unexpected(
+        os_error("failed to restore previous working directory: " + previous.string(), error));
   }
   return {};
 }

@@ -22,6 +22,8 @@ std::string default_admonition_level(std::string_view type) {
   return "NOTE";
 }
 
-bool is_note_level(std::string_view level) { return level.size() == 4 && support::ascii_lower(level) == "note"; }
+bool is_note_level(std::string_view level) {
+  return level.size() == 4 && support::ascii_lower(level) == "note";
+}
 
 }  // namespace scriblon::inject

@@ -20,24 +20,12 @@ std::string quote(std::string_view text) {
     const std::size_t start = pos;
     const char32_t c = valid ? support::next_code_point(text, pos) : static_cast<unsigned char>(text[pos++]);
     switch (c) {
-      case U'"':
-        out += "\\\"";
-        break;
-      case U'\\':
-        out += "\\\\";
-        break;
-      case U'\n':
-        out += "\\n";
-        break;
-      case U'\r':
-        out += "\\r";
-        break;
-      case U'\t':
-        out += "\\t";
-        break;
-      case U'\0':
-        out += "\\0";
-        break;
+      case U'"': out += "\\\""; break;
+      case U'\\': out += "\\\\"; break;
+      case U'\n': out += "\\n"; break;
+      case U'\r': out += "\\r"; break;
+      case U'\t': out += "\\t"; break;
+      case U'\0': out += "\\0"; break;
       default:
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
           char buffer[16];
@@ -93,22 +81,14 @@ std::string format_float(double value) {
 
 std::string describe_found(const YamlValue& value) {
   switch (value.kind) {
-    case YamlKind::null:
-      return "unit value";
-    case YamlKind::boolean:
-      return value.boolean ? "boolean `true`" : "boolean `false`";
-    case YamlKind::unsigned_integer:
-      return "integer `" + std::to_string(value.unsigned_integer) + "`";
-    case YamlKind::negative_integer:
-      return "integer `" + std::to_string(value.negative_integer) + "`";
-    case YamlKind::floating:
-      return "floating point `" + format_float(value.floating) + "`";
-    case YamlKind::string:
-      return "string " + quote(value.text);
-    case YamlKind::sequence:
-      return "sequence";
-    case YamlKind::mapping:
-      return "map";
+    case YamlKind::null: return "unit value";
+    case YamlKind::boolean: return value.boolean ? "boolean `true`" : "boolean `false`";
+    case YamlKind::unsigned_integer: return "integer `" + std::to_string(value.unsigned_integer) + "`";
+    case YamlKind::negative_integer: return "integer `" + std::to_string(value.negative_integer) + "`";
+    case YamlKind::floating: return "floating point `" + format_float(value.floating) + "`";
+    case YamlKind::string: return "string " + quote(value.text);
+    case YamlKind::sequence: return "sequence";
+    case YamlKind::mapping: return "map";
   }
   return "unit value";
 }

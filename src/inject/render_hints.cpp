@@ -9,34 +9,24 @@ namespace {
 // other keys cannot be converted.
 std::optional<std::string> json_key(const YamlValue& key) {
   switch (key.kind) {
-    case YamlKind::string:
-      return key.text;
-    case YamlKind::boolean:
-      return key.boolean ? "true" : "false";
-    case YamlKind::unsigned_integer:
-      return std::to_string(key.unsigned_integer);
-    case YamlKind::negative_integer:
-      return std::to_string(key.negative_integer);
-    default:
-      return std::nullopt;
+    case YamlKind::string: return key.text;
+    case YamlKind::boolean: return key.boolean ? "true" : "false";
+    case YamlKind::unsigned_integer: return std::to_string(key.unsigned_integer);
+    case YamlKind::negative_integer: return std::to_string(key.negative_integer);
+    default: return std::nullopt;
   }
 }
 
 // Tags are dropped; non-finite numbers become null as JSON has no such values.
 std::optional<nlohmann::json> to_json(const YamlValue& value) {
   switch (value.kind) {
-    case YamlKind::null:
-      return nlohmann::json(nullptr);
-    case YamlKind::boolean:
-      return nlohmann::json(value.boolean);
-    case YamlKind::unsigned_integer:
-      return nlohmann::json(value.unsigned_integer);
-    case YamlKind::negative_integer:
-      return nlohmann::json(value.negative_integer);
+    case YamlKind::null: return nlohmann::json(nullptr);
+    case YamlKind::boolean: return nlohmann::json(value.boolean);
+    case YamlKind::unsigned_integer: return nlohmann::json(value.unsigned_integer);
+    case YamlKind::negative_integer: return nlohmann::json(value.negative_integer);
     case YamlKind::floating:
       return std::isfinite(value.floating) ? nlohmann::json(value.floating) : nlohmann::json(nullptr);
-    case YamlKind::string:
-      return nlohmann::json(value.text);
+    case YamlKind::string: return nlohmann::json(value.text);
     case YamlKind::sequence: {
       nlohmann::json array = nlohmann::json::array();
       for (const YamlValue& item : value.items) {

@@ -35,16 +35,12 @@ support::Result<void> read_value(bool& out, const YamlValue& value) {
 
 support::Result<void> read_value(std::optional<std::size_t>& out, const YamlValue& value) {
   switch (value.kind) {
-    case YamlKind::null:
-      return {};
-    case YamlKind::unsigned_integer:
-      out = static_cast<std::size_t>(value.unsigned_integer);
-      return {};
+    case YamlKind::null: return {};
+    case YamlKind::unsigned_integer: out = static_cast<std::size_t>(value.unsigned_integer); return {};
     case YamlKind::negative_integer:
       return support::fail("invalid value: " + describe_found(value) + ", expected " +
                            std::string(kCountTypeName));
-    default:
-      return invalid_type(value, kCountTypeName);
+    default: return invalid_type(value, kCountTypeName);
   }
 }
 

@@ -154,18 +154,10 @@ void append_length_prefixed(std::string& out, std::string_view text) {
 void append_canonical_key(std::string& out, const YamlValue& value) {
   append_length_prefixed(out, value.tag);
   switch (value.kind) {
-    case YamlKind::null:
-      out += 'z';
-      break;
-    case YamlKind::boolean:
-      out += value.boolean ? 't' : 'f';
-      break;
-    case YamlKind::unsigned_integer:
-      out += 'u' + std::to_string(value.unsigned_integer) + ';';
-      break;
-    case YamlKind::negative_integer:
-      out += 'n' + std::to_string(value.negative_integer) + ';';
-      break;
+    case YamlKind::null: out += 'z'; break;
+    case YamlKind::boolean: out += value.boolean ? 't' : 'f'; break;
+    case YamlKind::unsigned_integer: out += 'u' + std::to_string(value.unsigned_integer) + ';'; break;
+    case YamlKind::negative_integer: out += 'n' + std::to_string(value.negative_integer) + ';'; break;
     case YamlKind::floating: {
       out += 'd';
       if (std::isnan(value.floating)) {
@@ -208,10 +200,8 @@ std::string describe_key(const YamlValue& key) {
       return quoted + '"';
     }
     case YamlKind::sequence:
-    case YamlKind::mapping:
-      return "of a sequence or mapping";
-    default:
-      return key.text.empty() ? "null" : key.text;
+    case YamlKind::mapping: return "of a sequence or mapping";
+    default: return key.text.empty() ? "null" : key.text;
   }
 }
 
@@ -275,8 +265,7 @@ class TreeBuilder {
       const yaml_event_t& e = event.get();
       const yaml_mark_t& mark = e.start_mark;
       switch (e.type) {
-        case YAML_STREAM_END_EVENT:
-          return root_ ? std::move(*root_) : YamlValue{};
+        case YAML_STREAM_END_EVENT: return root_ ? std::move(*root_) : YamlValue{};
         case YAML_DOCUMENT_START_EVENT:
           if (++documents_ > 1) {
             return support::fail(
@@ -324,8 +313,7 @@ class TreeBuilder {
           if (auto added = add(std::move(*copy), {}); !added) return std::unexpected(added.error());
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
   }

@@ -39,8 +39,7 @@ std::size_t skip_blank_lines(const SourceLines& lines, std::size_t index, std::s
   return index;
 }
 
-support::Result<void> validate_metadata(const ast::Metadata& metadata,
-                                        const LinePatterns& patterns) {
+support::Result<void> validate_metadata(const ast::Metadata& metadata, const LinePatterns& patterns) {
   if (!metadata.contains("Author")) {
     return support::fail("Cover validation error: missing mandatory metadata field 'Author'.");
   }
@@ -49,8 +48,7 @@ support::Result<void> validate_metadata(const ast::Metadata& metadata,
     return support::fail("Cover validation error: missing mandatory metadata field 'Version'.");
   }
   if (!patterns.version.matches(version->second)) {
-    return support::fail(
-        "Cover validation error: 'Version' must match vYYYY.MM.DD or vYYYY.MM.DD-XXX.");
+    return support::fail("Cover validation error: 'Version' must match vYYYY.MM.DD or vYYYY.MM.DD-XXX.");
   }
   const auto language = metadata.find("Language");
   if (language != metadata.end() && !patterns.language.matches(language->second)) {
@@ -79,8 +77,7 @@ support::Result<Cover> parse_cover(const SourceLines& lines, std::size_t cover_e
     }
   }
   if (title.lines.size() >= 3) {
-    return support::fail(
-        "Line 1: Title Paragraph may contain maximum 2 lines (title + optional subtitle).");
+    return support::fail("Line 1: Title Paragraph may contain maximum 2 lines (title + optional subtitle).");
   }
   cover.title = std::string(title.lines[0]);
   if (title.lines.size() == 2) cover.subtitle = std::string(title.lines[1]);
@@ -110,18 +107,16 @@ support::Result<Cover> parse_cover(const SourceLines& lines, std::size_t cover_e
     const std::string_view key = support::trim((*fields)[1]);
     const std::string_view value = support::trim((*fields)[2]);
     if (value.empty()) {
-      return line_error(line_number,
-                        "Metadata '" + std::string(key) + "' must have a non-empty value.");
+      return line_error(line_number, "Metadata '" + std::string(key) + "' must have a non-empty value.");
     }
     const auto canonical = canonical_key(key);
     if (!canonical) {
-      return line_error(line_number,
-                        "Unknown metadata key '" + std::string(key) + "' is forbidden in v1.");
+      return line_error(line_number, "Unknown metadata key '" + std::string(key) + "' is forbidden in v1.");
     }
     const auto [slot, inserted] = cover.metadata.try_emplace(std::string(*canonical), value);
     if (!inserted) {
-      return line_error(line_number, "Duplicate metadata key '" + std::string(*canonical) +
-                                         "' is forbidden.");
+      return line_error(line_number,
+                        "Duplicate metadata key '" + std::string(*canonical) + "' is forbidden.");
     }
   }
 

@@ -8,7 +8,8 @@ namespace {
 
 // Exactly the Unicode White_Space set. PCRE2's own \s under UCP also takes
 // U+180E, which is not White_Space.
-#define WS "[\\x{9}-\\x{D}\\x{20}\\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}]"
+#define WS \
+  "[\\x{9}-\\x{D}\\x{20}\\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}]"
 
 constexpr const char* kHeading = "^(\\d+(?:\\.\\d+)*\\.?)" WS "+(.+)$";
 constexpr const char* kBullet = "^(" WS "*)-" WS "+(.+)$";

@@ -27,9 +27,8 @@ struct NestedItems {
 
 // The items of `level` from `first` on, each with its deeper items nested.
 // An item's id counts its position in the whole block.
-support::Result<NestedItems> build_nested_items(const std::vector<FlatBulletItem>& flat,
-                                                std::size_t level, std::size_t first,
-                                                std::string_view section_number,
+support::Result<NestedItems> build_nested_items(const std::vector<FlatBulletItem>& flat, std::size_t level,
+                                                std::size_t first, std::string_view section_number,
                                                 std::size_t list_counter) {
   const std::string item_counter = "b" + std::to_string(list_counter);
   NestedItems result;
@@ -75,14 +74,13 @@ support::Result<ParsedList<ast::OrderedListNode>> parse_ordered_list(const ListC
     const auto number = support::parse_unsigned_decimal((*item)[1]);
     if (!number) return std::unexpected(number.error());
     if (*number != expected) {
-      return line_error(j + 1, "Numbered list must be sequential: expected " +
-                                   std::to_string(expected) + ", got " + std::to_string(*number) +
-                                   ".");
+      return line_error(j + 1, "Numbered list must be sequential: expected " + std::to_string(expected) +
+                                   ", got " + std::to_string(*number) + ".");
     }
     const std::string position = std::to_string(list.items.size());
-    list.items.push_back(
-        {std::string(support::trim((*item)[2])), {},
-         mk_node_id("li", {context.section_number, item_counter, position})});
+    list.items.push_back({std::string(support::trim((*item)[2])),
+                          {},
+                          mk_node_id("li", {context.section_number, item_counter, position})});
     ++expected;
   }
   list.node_id = mk_node_id("ol", {context.section_number, counter});
@@ -106,8 +104,7 @@ support::Result<ParsedList<ast::BulletListNode>> parse_bullet_list(const ListCon
       return line_error(j + 1, "Nested bullet indentation must use exact 2-space steps.");
     }
     if (width > kMaxIndentWidth) {
-      return line_error(
-          j + 1, "Nested bullet list maximum depth is 3 levels (0..2 indentation levels).");
+      return line_error(j + 1, "Nested bullet list maximum depth is 3 levels (0..2 indentation levels).");
     }
     const std::size_t level = width / 2;
     if (!flat.empty() && level > flat.back().level + 1) {
@@ -116,8 +113,7 @@ support::Result<ParsedList<ast::BulletListNode>> parse_bullet_list(const ListCon
     flat.push_back({support::trim((*bullet)[2]), level, j + 1});
   }
 
-  auto nested =
-      build_nested_items(flat, 0, 0, context.section_number, context.list_counter);
+  auto nested = build_nested_items(flat, 0, 0, context.section_number, context.list_counter);
   if (!nested) return std::unexpected(nested.error());
   ast::BulletListNode list;
   list.items = std::move(nested->items);

@@ -2,8 +2,8 @@
 
 namespace scriblon::parser {
 
-ParagraphLines consume_paragraph_lines(const SourceLines& lines, std::size_t end,
-                                       std::size_t start, const ParagraphStops* stops) {
+ParagraphLines consume_paragraph_lines(const SourceLines& lines, std::size_t end, std::size_t start,
+                                       const ParagraphStops* stops) {
   ParagraphLines result;
   std::size_t k = start;
   for (; k < end; ++k) {

@@ -23,7 +23,7 @@ struct ParagraphLines {
 
 // Takes consecutive non-blank lines from `start`, never reaching `end`, up
 // to the first line that a stop test (when given) rejects.
-ParagraphLines consume_paragraph_lines(const SourceLines& lines, std::size_t end,
-                                       std::size_t start, const ParagraphStops* stops);
+ParagraphLines consume_paragraph_lines(const SourceLines& lines, std::size_t end, std::size_t start,
+                                       const ParagraphStops* stops);
 
 }  // namespace scriblon::parser

@@ -29,8 +29,8 @@ support::Result<Regex> Regex::compile(std::string_view pattern) {
   PCRE2_SIZE error_offset = 0;
   Regex regex;
   regex.code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                  PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY, &error_code,
-                                  &error_offset, compile_context.get()));
+                                  PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY, &error_code, &error_offset,
+                                  compile_context.get()));
   if (!regex.code_) {
     return support::fail(error_text(error_code) + " at offset " + std::to_string(error_offset));
   }
@@ -54,8 +54,8 @@ bool Regex::matches(std::string_view subject) const {
   // Subjects are checked as UTF-8 once, by the caller.
   const bool jit = jit_stack_ != nullptr;
   const uint32_t options = PCRE2_NO_UTF_CHECK | (jit ? 0u : PCRE2_NO_JIT);
-  int rc = pcre2_match(code_.get(), data, subject.size(), 0, options, match_data_.get(),
-                       match_context_.get());
+  int rc =
+      pcre2_match(code_.get(), data, subject.size(), 0, options, match_data_.get(), match_context_.get());
   if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && jit) {
     // The JIT stack is bounded; the interpreter keeps its backtracking frames
     // on the heap and finishes what the JIT could not.
@@ -76,8 +76,7 @@ std::optional<Captures> Regex::capture(std::string_view subject) const {
   for (uint32_t g = 0; g < pairs; ++g) {
     const PCRE2_SIZE start = ovector[2 * g];
     const PCRE2_SIZE end = ovector[2 * g + 1];
-    groups.push_back(start == PCRE2_UNSET ? std::string_view()
-                                          : subject.substr(start, end - start));
+    groups.push_back(start == PCRE2_UNSET ? std::string_view() : subject.substr(start, end - start));
   }
   return Captures(std::move(groups));
 }

@@ -37,13 +37,11 @@ support::Result<NumberTuple> read_number_tuple(std::string_view key) {
 support::Result<void> SectionNumbering::declare(const NumberTuple& number, std::string_view key,
                                                 std::size_t line_number) {
   if (declared_.contains(number)) {
-    return line_error(line_number,
-                      "Duplicate section number '" + std::string(key) + "' is forbidden.");
+    return line_error(line_number, "Duplicate section number '" + std::string(key) + "' is forbidden.");
   }
   const NumberTuple parent(number.begin(), number.end() - 1);
   if (!parent.empty() && !declared_.contains(parent)) {
-    return line_error(line_number,
-                      "Invalid hierarchy: parent section '" + dotted(parent) + "' is missing.");
+    return line_error(line_number, "Invalid hierarchy: parent section '" + dotted(parent) + "' is missing.");
   }
   const std::uint64_t last = number.back();
   const auto previous = last_child_.find(parent);

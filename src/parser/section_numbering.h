@@ -24,8 +24,7 @@ support::Result<NumberTuple> read_number_tuple(std::string_view key);
 class SectionNumbering {
  public:
   // Checks the heading at `line_number` and records it.
-  support::Result<void> declare(const NumberTuple& number, std::string_view key,
-                                std::size_t line_number);
+  support::Result<void> declare(const NumberTuple& number, std::string_view key, std::size_t line_number);
 
  private:
   std::set<NumberTuple> declared_;

@@ -38,9 +38,8 @@ class SectionScanner {
       }
       if (!headings_.is_heading_line(i)) {
         // Only reached when the source has no heading at all.
-        return line_error(i + 1, starts_with_space(lines_[i])
-                                     ? "Paragraphs must not start with whitespace."
-                                     : "Content outside sections is not allowed.");
+        return line_error(i + 1, starts_with_space(lines_[i]) ? "Paragraphs must not start with whitespace."
+                                                              : "Content outside sections is not allowed.");
       }
       auto section = parse_section(i);
       if (!section) return std::unexpected(section.error());
@@ -122,8 +121,7 @@ class SectionScanner {
 
 }  // namespace
 
-support::Result<std::vector<ast::Node>> parse_sections(const SourceLines& lines,
-                                                       std::size_t start,
+support::Result<std::vector<ast::Node>> parse_sections(const SourceLines& lines, std::size_t start,
                                                        const LinePatterns& patterns) {
   return SectionScanner(lines, start, patterns).scan();
 }

@@ -12,8 +12,7 @@ namespace scriblon::parser {
 
 // The sections from `start` (the first heading line, or 0 when there is
 // none) to the end, as one flat list in source order.
-support::Result<std::vector<ast::Node>> parse_sections(const SourceLines& lines,
-                                                       std::size_t start,
+support::Result<std::vector<ast::Node>> parse_sections(const SourceLines& lines, std::size_t start,
                                                        const LinePatterns& patterns);
 
 }  // namespace scriblon::parser

@@ -28,8 +28,6 @@ class SourceLines {
 std::string join_lines(std::span<const std::string_view> lines);
 
 // True when the line's first character is U+0020.
-inline bool starts_with_space(std::string_view line) {
-  return !line.empty() && line.front() == ' ';
-}
+inline bool starts_with_space(std::string_view line) { return !line.empty() && line.front() == ' '; }
 
 }  // namespace scriblon::parser

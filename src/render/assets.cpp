@@ -10,8 +10,7 @@
 namespace scriblon::render {
 
 std::string maybe_embed_src(const AssetResolver& resolver, std::string_view src) {
-  if (src.empty() || src.starts_with("data:") || src.starts_with("http://") ||
-      src.starts_with("https://")) {
+  if (src.empty() || src.starts_with("data:") || src.starts_with("http://") || src.starts_with("https://")) {
     return std::string(src);
   }
   const AssetRead bytes = resolver.read_bytes(src);
@@ -34,7 +33,8 @@ std::string_view mime_from_path(std::string_view path) {
       {".svg", "image/svg+xml"},
   }};
   // Only the ending matters, so only the last five bytes are lowered.
-  const std::string ending = support::ascii_lower(path.substr(path.size() - std::min<std::size_t>(path.size(), 5)));
+  const std::string ending =
+      support::ascii_lower(path.substr(path.size() - std::min<std::size_t>(path.size(), 5)));
   for (const auto& [suffix, type] : kTypes) {
     if (ending.ends_with(suffix)) return type;
   }

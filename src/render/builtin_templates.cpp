@@ -56,7 +56,8 @@ const std::string_view kBuiltinHeaderTemplate = R"tpl(<header class="scb-header"
   </div>
 </header>)tpl";
 
-const std::string_view kBuiltinCoverTemplate = R"tpl(<section class="scb-cover scb-print-cover scb-print-page-break-after" id="cover" data-scb-block="cover">
+const std::string_view kBuiltinCoverTemplate =
+    R"tpl(<section class="scb-cover scb-print-cover scb-print-page-break-after" id="cover" data-scb-block="cover">
   <img class="scb-cover-bg" src="{COVER_BG_SRC}" alt=""/>
   <img class="scb-cover-product" src="{COVER_PRODUCT_SRC}" alt=""/>
 
@@ -66,7 +67,8 @@ const std::string_view kBuiltinCoverTemplate = R"tpl(<section class="scb-cover s
   <div class="cover-date">{DATE}</div>
 </section>)tpl";
 
-const std::string_view kBuiltinSectionTemplate = R"tpl(<section class="scb-section lvl-{LEVEL} scb-print-block scb-print-section scb-print-section-lvl-{LEVEL}" id="{ANCHOR}" data-scb-block="section" data-scb-level="{LEVEL}" data-scb-anchor="{ANCHOR}" data-scb-secnum="{SECNUM}">
+const std::string_view kBuiltinSectionTemplate =
+    R"tpl(<section class="scb-section lvl-{LEVEL} scb-print-block scb-print-section scb-print-section-lvl-{LEVEL}" id="{ANCHOR}" data-scb-block="section" data-scb-level="{LEVEL}" data-scb-anchor="{ANCHOR}" data-scb-secnum="{SECNUM}">
   <h{HLEVEL} class="scb-section-title">
     <span class="scb-secnum">{SECNUM}</span>
     <span class="scb-title">{TITLE}</span>
@@ -92,7 +94,8 @@ const std::string_view kBuiltinCodeBlockTemplate = R"tpl(<div class="scb-codeblo
   <pre class="scb-pre"><code class="scb-code language-{LANGUAGE}">{CONTENT}</code></pre>
 </div>)tpl";
 
-const std::string_view kBuiltinAdmonitionTemplate = R"tpl(<aside class="scb-admonition scb-admonition-{LEVEL}">
+const std::string_view kBuiltinAdmonitionTemplate =
+    R"tpl(<aside class="scb-admonition scb-admonition-{LEVEL}">
   <div class="scb-admonition-title">{TITLE}</div>
   <div class="scb-admonition-body">{CONTENT}</div>
 </aside>)tpl";

@@ -19,7 +19,7 @@ std::size_t saturating_add(std::size_t a, std::size_t b) {
 
 std::size_t saturating_times(std::size_t bytes, std::size_t factor) {
   return bytes > std::numeric_limits<std::size_t>::max() / factor ? std::numeric_limits<std::size_t>::max()
-                                                                   : bytes * factor;
+                                                                  : bytes * factor;
 }
 
 }  // namespace

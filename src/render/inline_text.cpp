@@ -62,9 +62,7 @@ bool byte_is(std::string_view text, std::size_t pos) {
   return text[pos] == C;
 }
 
-bool is_scheme_separator_at(std::string_view text, std::size_t pos) {
-  return text.substr(pos, 3) == "://";
-}
+bool is_scheme_separator_at(std::string_view text, std::size_t pos) { return text.substr(pos, 3) == "://"; }
 
 // "..", ".-" and "-." mark an empty label or a label with a hyphen at an end.
 bool is_bad_label_pair_at(std::string_view text, std::size_t pos) {
@@ -89,9 +87,8 @@ class LinkFinder {
         scheme_separator_(token, is_scheme_separator_at),
         dot_(token, byte_is<'.'>),
         version_dot_(token, byte_is<'.'>),
-        version_breaker_(token, [](std::string_view t, std::size_t p) {
-          return !is_ascii_digit(t[p]) && t[p] != '.';
-        }),
+        version_breaker_(
+            token, [](std::string_view t, std::size_t p) { return !is_ascii_digit(t[p]) && t[p] != '.'; }),
         slash_(token, byte_is<'/'>),
         non_host_char_(token, [](std::string_view t, std::size_t p) { return !is_host_char(t[p]); }),
         bad_label_pair_(token, is_bad_label_pair_at),
@@ -106,8 +103,7 @@ class LinkFinder {
     std::size_t end = std::max(previous_end, start);
     while (end > start) {
       const char c = token_[end - 1];
-      const bool cut = is_sentence_punctuation(c) ||
-                       (c == ')' && open_paren_.at_or_after(start) >= end) ||
+      const bool cut = is_sentence_punctuation(c) || (c == ')' && open_paren_.at_or_after(start) >= end) ||
                        (c == ']' && open_bracket_.at_or_after(start) >= end) ||
                        (c == '}' && open_brace_.at_or_after(start) >= end);
       if (!cut) break;
@@ -128,8 +124,7 @@ class LinkFinder {
     if (text_end == start) return false;
 
     // Version numbers and numeric addresses: digits and dots, maybe after a "v".
-    const std::size_t number_start =
-        (token_[start] == 'v' || token_[start] == 'V') ? start + 1 : start;
+    const std::size_t number_start = (token_[start] == 'v' || token_[start] == 'V') ? start + 1 : start;
     if (number_start < text_end && version_dot_.at_or_after(number_start) < text_end &&
         version_breaker_.at_or_after(number_start) >= text_end) {
       return false;
@@ -277,8 +272,7 @@ std::string render_inline_text(std::string_view text) {
   return out;
 }
 
-std::pair<std::string_view, std::string_view> trim_trailing_url_punctuation(
-    std::string_view candidate) {
+std::pair<std::string_view, std::string_view> trim_trailing_url_punctuation(std::string_view candidate) {
   LinkFinder finder(candidate);
   const std::size_t end = finder.core_end(0, candidate.size());
   return {candidate.substr(0, end), candidate.substr(end)};

@@ -70,34 +70,35 @@ std::string render_section(const ast::SectionNode& section, const Templates& tem
                            FillBudget& budget) {
   std::string content = render_children(section.children, templates, settings, resolver, budget);
   if (!is_component_enabled(settings, "section")) return content;
-  return tpl(templates.section, {
-                                    {"{LEVEL}", std::to_string(section.level)},
-                                    {"{ANCHOR}", escape_html(section_anchor(section))},
-                                    {"{HLEVEL}", heading_level(section.level)},
-                                    {"{SECNUM}", escape_html(section.number)},
-                                    {"{TITLE}", escape_html(section.title)},
-                                    {"{CONTENT}", content},
-                                },
+  return tpl(templates.section,
+             {
+                 {"{LEVEL}", std::to_string(section.level)},
+                 {"{ANCHOR}", escape_html(section_anchor(section))},
+                 {"{HLEVEL}", heading_level(section.level)},
+                 {"{SECNUM}", escape_html(section.number)},
+                 {"{TITLE}", escape_html(section.title)},
+                 {"{CONTENT}", content},
+             },
              budget);
 }
 
 // Items of a bullet list are bold only when they carry nested items;
 // ordered-list items never are.
-std::string render_list(const std::vector<ast::ListItemNode>& items, bool ordered,
-                        const Templates& templates, const SidecarRenderHints& settings,
-                        FillBudget& budget) {
+std::string render_list(const std::vector<ast::ListItemNode>& items, bool ordered, const Templates& templates,
+                        const SidecarRenderHints& settings, FillBudget& budget) {
   std::string rendered_items;
   if (is_component_enabled(settings, "list_item")) {
     for (const auto& item : items) {
       append_list_item(rendered_items, item, !ordered && !item.children.empty());
     }
   }
-  return tpl(templates.list, {
-                                 {"{TAG}", ordered ? "ol" : "ul"},
-                                 {"{LIST_CLASS}", ordered ? "scb-ordered-list" : "scb-bullet-list"},
-                                 {"{ITEMS}", rendered_items},
-                                 {"{CONTENT}", ""},
-                             },
+  return tpl(templates.list,
+             {
+                 {"{TAG}", ordered ? "ol" : "ul"},
+                 {"{LIST_CLASS}", ordered ? "scb-ordered-list" : "scb-bullet-list"},
+                 {"{ITEMS}", rendered_items},
+                 {"{CONTENT}", ""},
+             },
              budget);
 }
 
@@ -111,36 +112,36 @@ std::string render_figure(const ast::FigureNode& figure, const Templates& templa
   const std::string caption_element =
       figure.caption ? "<figcaption class=\"scb-figure-caption\">" + caption + "</figcaption>"
                      : std::string();
-  return tpl(templates.figure, {
-                                   {"{SRC}", src},
-                                   {"{ALT}", alt},
-                                   {"{WIDTH_ATTR}", width_attr},
-                                   {"{CAPTION}", caption_element},
-                                   {"{FIGURE_SRC}", src},
-                                   {"{FIGURE_ALT}", alt},
-                                   {"{FIGURE_CAPTION}", caption},
-                               },
+  return tpl(templates.figure,
+             {
+                 {"{SRC}", src},
+                 {"{ALT}", alt},
+                 {"{WIDTH_ATTR}", width_attr},
+                 {"{CAPTION}", caption_element},
+                 {"{FIGURE_SRC}", src},
+                 {"{FIGURE_ALT}", alt},
+                 {"{FIGURE_CAPTION}", caption},
+             },
              budget);
 }
 
 std::string render_admonition(const ast::AdmonitionNode& admonition, const Templates& templates,
                               const SidecarRenderHints& settings, const AssetResolver& resolver,
                               FillBudget& budget) {
-  const std::string content =
-      render_children(admonition.children, templates, settings, resolver, budget);
-  return tpl(templates.admonition, {
-                                       {"{LEVEL}", escape_html(support::to_lower(admonition.level))},
-                                       {"{CONTENT}", content},
-                                       {"{TITLE}", escape_html(admonition_title(admonition))},
-                                   },
+  const std::string content = render_children(admonition.children, templates, settings, resolver, budget);
+  return tpl(templates.admonition,
+             {
+                 {"{LEVEL}", escape_html(support::to_lower(admonition.level))},
+                 {"{CONTENT}", content},
+                 {"{TITLE}", escape_html(admonition_title(admonition))},
+             },
              budget);
 }
 
 }  // namespace
 
-std::string render_node(const ast::Node& node, const Templates& templates,
-                        const SidecarRenderHints& settings, const AssetResolver& resolver,
-                        FillBudget& budget) {
+std::string render_node(const ast::Node& node, const Templates& templates, const SidecarRenderHints& settings,
+                        const AssetResolver& resolver, FillBudget& budget) {
   return std::visit(
       [&](const auto& value) -> std::string {
         using Kind = std::decay_t<decltype(value)>;
@@ -197,19 +198,18 @@ std::string render_list_item(const ast::ListItemNode& item, bool strong_first_li
 
 std::string render_code_block(const ast::CodeBlockNode& code_block, const Templates& templates,
                               FillBudget& budget) {
-  const std::string caption =
-      code_block.caption
-          ? "<div class=\"scb-codeblock-caption\">" + escape_html(*code_block.caption) + "</div>"
-          : std::string();
-  const std::string language =
-      code_block.language ? escape_html(*code_block.language) : std::string("plain");
+  const std::string caption = code_block.caption ? "<div class=\"scb-codeblock-caption\">" +
+                                                       escape_html(*code_block.caption) + "</div>"
+                                                 : std::string();
+  const std::string language = code_block.language ? escape_html(*code_block.language) : std::string("plain");
   const std::string content = escape_html(code_block.content);
-  return tpl(templates.code_block, {
-                                       {"{CAPTION}", caption},
-                                       {"{LANGUAGE}", language},
-                                       {"{CONTENT}", content},
-                                       {"{CODE}", content},
-                                   },
+  return tpl(templates.code_block,
+             {
+                 {"{CAPTION}", caption},
+                 {"{LANGUAGE}", language},
+                 {"{CONTENT}", content},
+                 {"{CODE}", content},
+             },
              budget);
 }
 

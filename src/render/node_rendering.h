@@ -14,9 +14,8 @@ struct Templates;
 // The HTML of one node and everything below it, honouring the component
 // switches of `settings`. Figure images are read through `resolver`; every
 // fill is charged to `budget`.
-std::string render_node(const ast::Node& node, const Templates& templates,
-                        const SidecarRenderHints& settings, const AssetResolver& resolver,
-                        FillBudget& budget);
+std::string render_node(const ast::Node& node, const Templates& templates, const SidecarRenderHints& settings,
+                        const AssetResolver& resolver, FillBudget& budget);
 
 // A paragraph; a multi-line paragraph gets its first line in bold.
 std::string render_paragraph(const ast::ParagraphNode& paragraph, const Templates& templates,

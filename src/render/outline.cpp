@@ -21,19 +21,20 @@ void append_outline_link(std::string& out, const OutlineItem& item) {
   out += "</a>";
 }
 
-void append_outline_items(std::string& out, const std::vector<OutlineItem>& items,
-                          std::uint8_t open_depth) {
+void append_outline_items(std::string& out, const std::vector<OutlineItem>& items, std::uint8_t open_depth) {
   for (const OutlineItem& item : items) {
     out += "<li>";
     if (item.children.empty()) {
-      out += "<div class=\"scb-outline-row\"><span class=\"scb-outline-spacer\" "
-             "aria-hidden=\"true\"></span>";
+      out +=
+          "<div class=\"scb-outline-row\"><span class=\"scb-outline-spacer\" "
+          "aria-hidden=\"true\"></span>";
       append_outline_link(out, item);
       out += "</div>";
     } else {
       out += item.level < open_depth ? "<details open>" : "<details>";
-      out += "<summary><div class=\"scb-outline-row\"><span class=\"scb-outline-toggle\" "
-             "aria-hidden=\"true\"></span>";
+      out +=
+          "<summary><div class=\"scb-outline-row\"><span class=\"scb-outline-toggle\" "
+          "aria-hidden=\"true\"></span>";
       append_outline_link(out, item);
       out += "</div></summary><ul>";
       // Nesting follows section levels, so this recursion is at most 255 deep.
@@ -46,12 +47,13 @@ void append_outline_items(std::string& out, const std::vector<OutlineItem>& item
 
 }  // namespace
 
-std::string render_outline(const std::vector<ast::Node>& nodes,
-                           std::optional<std::uint8_t> max_depth) {
+std::string render_outline(const std::vector<ast::Node>& nodes, std::optional<std::uint8_t> max_depth) {
   std::vector<OutlineItem> items;
   for (const ast::Node& node : nodes) {
     if (const auto* section = std::get_if<ast::SectionNode>(&node)) {
-      items.push_back({section->number + " " + section->title, section_anchor(*section), {},
+      items.push_back({section->number + " " + section->title,
+                       section_anchor(*section),
+                       {},
                        at_least_one(section->level)});
     }
   }
@@ -60,8 +62,8 @@ std::string render_outline(const std::vector<ast::Node>& nodes,
   return "<ul class=\"scb-outline-tree\">" + render_outline_items(tree, open_depth) + "</ul>";
 }
 
-std::pair<std::vector<OutlineItem>, std::size_t> build_outline_tree(
-    const std::vector<OutlineItem>& items, std::uint8_t level, std::size_t start) {
+std::pair<std::vector<OutlineItem>, std::size_t> build_outline_tree(const std::vector<OutlineItem>& items,
+                                                                    std::uint8_t level, std::size_t start) {
   std::vector<OutlineItem> result;
   std::size_t pos = start;
   while (pos < items.size() && items[pos].level >= level) {
@@ -85,8 +87,7 @@ std::string render_outline_items(const std::vector<OutlineItem>& items, std::uin
   return out;
 }
 
-void collect_flat_sections(const std::vector<ast::Node>& nodes,
-                           std::vector<FlatSectionItem>& out) {
+void collect_flat_sections(const std::vector<ast::Node>& nodes, std::vector<FlatSectionItem>& out) {
   // Pre-order walk with an explicit stack, so a deeply nested tree cannot
   // exhaust the call stack.
   struct Frame {
@@ -102,15 +103,14 @@ void collect_flat_sections(const std::vector<ast::Node>& nodes,
     }
     const ast::Node& node = (*frame.nodes)[frame.next++];
     if (const auto* section = std::get_if<ast::SectionNode>(&node)) {
-      out.push_back({section->number, section->title, section_anchor(*section),
-                     at_least_one(section->level)});
+      out.push_back(
+          {section->number, section->title, section_anchor(*section), at_least_one(section->level)});
       stack.push_back({&section->children, 0});
     }
   }
 }
 
-std::string render_pdf_toc(const std::vector<ast::Node>& nodes,
-                           const SidecarRenderHints& settings) {
+std::string render_pdf_toc(const std::vector<ast::Node>& nodes, const SidecarRenderHints& settings) {
   const PdfRenderHints& pdf = settings.pdf;
   if (pdf.pdf_toc_enabled == false) return {};
   const std::uint8_t max_depth =
@@ -131,8 +131,8 @@ std::string render_pdf_toc(const std::vector<ast::Node>& nodes,
     const std::string level = std::to_string(item.level);
     const std::string anchor = escape_html(item.anchor);
     out += "<li class=\"scb-pdf-toc-item lvl-" + level + "\" data-scb-level=\"" + level +
-           "\" data-scb-anchor=\"" + anchor + "\"><a class=\"scb-pdf-toc-link\" href=\"#" +
-           anchor + "\"><span class=\"scb-pdf-toc-secnum\">";
+           "\" data-scb-anchor=\"" + anchor + "\"><a class=\"scb-pdf-toc-link\" href=\"#" + anchor +
+           "\"><span class=\"scb-pdf-toc-secnum\">";
     append_escaped_html(out, item.number);
     out += "</span> <span class=\"scb-pdf-toc-text\">";
     append_escaped_html(out, item.title);

@@ -31,28 +31,24 @@ struct FlatSectionItem {
 };
 
 // The screen outline of the top-level sections, nested by level.
-std::string render_outline(const std::vector<ast::Node>& nodes,
-                           std::optional<std::uint8_t> max_depth);
+std::string render_outline(const std::vector<ast::Node>& nodes, std::optional<std::uint8_t> max_depth);
 
 // Collects the entries of `level` from `start` on, each with its deeper
 // entries nested; stops at the first entry of a lower level. Returns the
 // entries and the position where collecting stopped.
-std::pair<std::vector<OutlineItem>, std::size_t> build_outline_tree(
-    const std::vector<OutlineItem>& items, std::uint8_t level, std::size_t start);
+std::pair<std::vector<OutlineItem>, std::size_t> build_outline_tree(const std::vector<OutlineItem>& items,
+                                                                    std::uint8_t level, std::size_t start);
 
 // The <li> elements of one outline level; entries of a level below
 // `open_depth` start expanded.
-std::string render_outline_items(const std::vector<OutlineItem>& items,
-                                 std::uint8_t open_depth);
+std::string render_outline_items(const std::vector<OutlineItem>& items, std::uint8_t open_depth);
 
 // Appends every section among `nodes` and, after each, the sections among its
 // children (pre-order).
-void collect_flat_sections(const std::vector<ast::Node>& nodes,
-                           std::vector<FlatSectionItem>& out);
+void collect_flat_sections(const std::vector<ast::Node>& nodes, std::vector<FlatSectionItem>& out);
 
 // The print table of contents, or the empty text when `pdf.toc.enabled` is
 // false.
-std::string render_pdf_toc(const std::vector<ast::Node>& nodes,
-                           const SidecarRenderHints& settings);
+std::string render_pdf_toc(const std::vector<ast::Node>& nodes, const SidecarRenderHints& settings);
 
 }  // namespace scriblon::render

@@ -40,11 +40,9 @@ PageSwitches page_switches(const SidecarRenderHints& settings, RenderProfile pro
   // The screen parts default to on; on print pages the header and outline
   // only appear when asked for.
   PageSwitches switches;
-  switches.header = settings.header_enabled.value_or(true) &&
-                    is_component_enabled(settings, "header") &&
+  switches.header = settings.header_enabled.value_or(true) && is_component_enabled(settings, "header") &&
                     (!pdf || settings.pdf.pdf_sticky_header.value_or(false));
-  switches.outline = settings.outline_enabled.value_or(true) &&
-                     is_component_enabled(settings, "outline") &&
+  switches.outline = settings.outline_enabled.value_or(true) && is_component_enabled(settings, "outline") &&
                      (!pdf || settings.pdf.pdf_outline.value_or(false));
   const bool cover_enabled = settings.cover_enabled.value_or(true);
   switches.intro = !pdf && cover_enabled && is_component_enabled(settings, "document_intro");
@@ -83,17 +81,17 @@ std::string render_screen_header(const ast::Document& document, const Templates&
     if (right.empty()) right = metadata_value(metadata, "Version");
   }
 
-  const std::string logo = !settings.header_logo.empty()
-                               ? settings.header_logo
-                               : metadata_value(metadata, "HeaderSvgSrc");
+  const std::string logo =
+      !settings.header_logo.empty() ? settings.header_logo : metadata_value(metadata, "HeaderSvgSrc");
 
   if (left.empty() && center.empty() && right.empty() && logo.empty()) return {};
-  return tpl(templates.header, {
-                                   {"{HEADER_SVG_SRC}", escape_html(maybe_embed_src(resolver, logo))},
-                                   {"{HEADER_LEFT}", escape_html(left)},
-                                   {"{HEADER_CENTER}", escape_html(center)},
-                                   {"{HEADER_RIGHT}", escape_html(right)},
-                               },
+  return tpl(templates.header,
+             {
+                 {"{HEADER_SVG_SRC}", escape_html(maybe_embed_src(resolver, logo))},
+                 {"{HEADER_LEFT}", escape_html(left)},
+                 {"{HEADER_CENTER}", escape_html(center)},
+                 {"{HEADER_RIGHT}", escape_html(right)},
+             },
              budget);
 }
 
@@ -117,8 +115,7 @@ std::string print_style(const ast::Document& document, const SidecarRenderHints&
 std::string cover_text(const std::string& setting, std::string_view fallback_placeholder,
                        const ast::Document& document, const SidecarRenderHints& settings,
                        FillBudget& budget) {
-  return resolve_placeholder(setting.empty() ? fallback_placeholder : setting, document,
-                             settings, budget);
+  return resolve_placeholder(setting.empty() ? fallback_placeholder : setting, document, settings, budget);
 }
 
 std::string cover_image(const std::string& setting, std::string_view default_path,
@@ -133,20 +130,16 @@ std::string render_print_cover(const ast::Document& document, const Templates& t
       templates.cover,
       {
           {"{TITLE}",
-           escape_html(cover_text(settings.cover_title, "{metadata.title}", document, settings,
-                                  budget))},
-          {"{SUBTITLE}", escape_html(cover_text(settings.cover_subtitle, "{metadata.subtitle}",
-                                                document, settings, budget))},
+           escape_html(cover_text(settings.cover_title, "{metadata.title}", document, settings, budget))},
+          {"{SUBTITLE}", escape_html(cover_text(settings.cover_subtitle, "{metadata.subtitle}", document,
+                                                settings, budget))},
           {"{DESCRIPTION}",
-           escaped_html_with_line_breaks(cover_text(settings.cover_description,
-                                                    "{metadata.description}", document, settings,
-                                                    budget))},
-          {"{DATE}", escape_html(cover_text(settings.cover_date, "{metadata.date}", document,
-                                            settings, budget))},
-          {"{COVER_PRODUCT_SRC}",
-           cover_image(settings.cover_product_image, kDefaultProductImage, resolver)},
-          {"{COVER_BG_SRC}",
-           cover_image(settings.cover_background_image, kDefaultCoverBackground, resolver)},
+           escaped_html_with_line_breaks(
+               cover_text(settings.cover_description, "{metadata.description}", document, settings, budget))},
+          {"{DATE}",
+           escape_html(cover_text(settings.cover_date, "{metadata.date}", document, settings, budget))},
+          {"{COVER_PRODUCT_SRC}", cover_image(settings.cover_product_image, kDefaultProductImage, resolver)},
+          {"{COVER_BG_SRC}", cover_image(settings.cover_background_image, kDefaultCoverBackground, resolver)},
       },
       budget);
 }
@@ -172,8 +165,8 @@ std::string optional_css_tag(const AssetResolver& resolver, const std::string& p
 support::Result<std::string> render_html_from_templates(const ast::Document& document,
                                                         const Templates& templates,
                                                         const SidecarRenderHints& settings,
-                                                        const AssetResolver& resolver,
-                                                        RenderProfile profile, FillBudget& budget) {
+                                                        const AssetResolver& resolver, RenderProfile profile,
+                                                        FillBudget& budget) {
   const bool pdf = profile == RenderProfile::Pdf;
   const PageSwitches switches = page_switches(settings, profile);
 
@@ -191,13 +184,13 @@ support::Result<std::string> render_html_from_templates(const ast::Document& doc
   if (switches.outline) {
     const std::string_view outline_title =
         settings.outline_title.empty() ? kDefaultOutlineTitle : settings.outline_title;
-    body = tpl(templates.layout, {
-                                     {"{OUTLINE_TITLE}", outline_title},
-                                     {"{OUTLINE}", render_outline(document.children,
-                                                                  settings.outline_max_depth)},
-                                     {"{CONTENT}", content},
-                                     {"{BODY}", ""},
-                                 },
+    body = tpl(templates.layout,
+               {
+                   {"{OUTLINE_TITLE}", outline_title},
+                   {"{OUTLINE}", render_outline(document.children, settings.outline_max_depth)},
+                   {"{CONTENT}", content},
+                   {"{BODY}", ""},
+               },
                budget);
     std::string().swap(content);
   } else {
@@ -205,8 +198,7 @@ support::Result<std::string> render_html_from_templates(const ast::Document& doc
   }
 
   const std::string header =
-      switches.header ? render_screen_header(document, templates, settings, resolver, budget)
-                      : std::string();
+      switches.header ? render_screen_header(document, templates, settings, resolver, budget) : std::string();
 
   const std::string css_reset = css_tag(resolver, settings.css_reset);
   const std::string css_variables = css_tag(resolver, settings.css_variables);
@@ -214,15 +206,13 @@ support::Result<std::string> render_html_from_templates(const ast::Document& doc
   const std::string css_blocks = css_tag(resolver, settings.css_blocks);
   const std::string css_header = css_tag(resolver, settings.css_header);
   const std::string css_cover = optional_css_tag(resolver, settings.css_cover);
-  const std::string css_print =
-      pdf ? print_style(document, settings, resolver, budget) : std::string();
+  const std::string css_print = pdf ? print_style(document, settings, resolver, budget) : std::string();
 
   // A project base template without the print placeholder gets one in front
   // of its closing head tag.
-  const std::string base =
-      templates.base.find("{CSS_PRINT}") != std::string::npos
-          ? templates.base
-          : tpl(templates.base, {{"</head>", "  {CSS_PRINT}\n</head>"}}, budget);
+  const std::string base = templates.base.find("{CSS_PRINT}") != std::string::npos
+                               ? templates.base
+                               : tpl(templates.base, {{"</head>", "  {CSS_PRINT}\n</head>"}}, budget);
 
   std::string cover;
   if (pdf) {

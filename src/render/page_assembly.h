@@ -20,7 +20,7 @@ struct Templates;
 support::Result<std::string> render_html_from_templates(const ast::Document& document,
                                                         const Templates& templates,
                                                         const SidecarRenderHints& settings,
-                                                        const AssetResolver& resolver,
-                                                        RenderProfile profile, FillBudget& budget);
+                                                        const AssetResolver& resolver, RenderProfile profile,
+                                                        FillBudget& budget);
 
 }  // namespace scriblon::render

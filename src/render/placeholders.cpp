@@ -6,7 +6,6 @@
 
 #include "support/unicode.h"
 
-
 namespace scriblon::render {
 
 namespace {
@@ -124,8 +123,7 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
   return filled;
 }
 
-std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings,
-                                                  std::string_view key) {
+std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings, std::string_view key) {
   if (settings.metadata.empty()) return std::nullopt;
   const auto found = settings.metadata.find(support::ascii_lower(key));
   if (found == settings.metadata.end()) return std::nullopt;

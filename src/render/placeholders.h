@@ -61,7 +61,6 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
                                 const SidecarRenderHints& settings, FillBudget& budget);
 
 // Looks a key up in the sidecar metadata, ASCII case-insensitively.
-std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings,
-                                                  std::string_view key);
+std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings, std::string_view key);
 
 }  // namespace scriblon::render

@@ -54,8 +54,8 @@ void append_quoted(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string render_pdf_margin_boxes_css(const ast::Document& document,
-                                        const SidecarRenderHints& settings, FillBudget& budget) {
+std::string render_pdf_margin_boxes_css(const ast::Document& document, const SidecarRenderHints& settings,
+                                        FillBudget& budget) {
   const PdfRenderHints& pdf = settings.pdf;
   const bool top = pdf.pdf_header_enabled == true;
   const bool bottom = pdf.pdf_footer_enabled == true;
@@ -74,12 +74,12 @@ std::string render_pdf_margin_boxes_css(const ast::Document& document,
     texts[3] = resolve(pdf.pdf_footer_left);
     texts[4] = resolve(pdf.pdf_footer_center);
     // The default page counter text is used as is.
-    texts[5] = pdf.pdf_footer_right.empty() ? std::string(kDefaultFooterRight)
-                                            : resolve(pdf.pdf_footer_right);
+    texts[5] =
+        pdf.pdf_footer_right.empty() ? std::string(kDefaultFooterRight) : resolve(pdf.pdf_footer_right);
   }
 
-  static constexpr std::array<std::string_view, 6> kBoxes = {
-      "top-left", "top-center", "top-right", "bottom-left", "bottom-center", "bottom-right"};
+  static constexpr std::array<std::string_view, 6> kBoxes = {"top-left",    "top-center",    "top-right",
+                                                             "bottom-left", "bottom-center", "bottom-right"};
   std::string out(kStyleOpen);
   for (std::size_t box = 0; box < kBoxes.size(); ++box) {
     out.append("  @").append(kBoxes[box]).append(" { content: ");

@@ -12,8 +12,8 @@ namespace scriblon::render {
 // The @page margin-box style element for the running print header and
 // footer, or the empty text when both are off. Their metadata placeholders
 // are filled within `budget`.
-std::string render_pdf_margin_boxes_css(const ast::Document& document,
-                                        const SidecarRenderHints& settings, FillBudget& budget);
+std::string render_pdf_margin_boxes_css(const ast::Document& document, const SidecarRenderHints& settings,
+                                        FillBudget& budget);
 
 // A CSS `content` value: quoted strings and counter(page)/counter(pages) for
 // the "{page}"/"{pages}" tokens; "none" for a blank text.

@@ -67,8 +67,7 @@ support::Result<std::string> render_html(const ast::Document& document, FillBudg
 support::Result<std::string> render_html_embedded_profile(const ast::Document& document,
                                                           std::string_view root, RenderProfile profile,
                                                           FillBudget budget) {
-  return render_html_with_resolver_profile(document, RootedAssetResolver(std::string(root)), profile,
-                                           budget);
+  return render_html_with_resolver_profile(document, RootedAssetResolver(std::string(root)), profile, budget);
 }
 
 support::Result<std::string> render_html_embedded(const ast::Document& document, std::string_view root,
@@ -81,8 +80,7 @@ support::Result<std::string> render_html_fallback(const ast::Document& document,
 }
 
 support::Result<std::string> render_html_fallback_embedded(const ast::Document& document,
-                                                           const AssetResolver& resolver,
-                                                           FillBudget budget) {
+                                                           const AssetResolver& resolver, FillBudget budget) {
   const BudgetWideningResolver reading(resolver, budget);
   return render_html_from_templates(document, builtin_templates(), SidecarRenderHints{}, reading,
                                     RenderProfile::Screen, budget);

@@ -43,7 +43,6 @@ support::Result<std::string> render_html_fallback(const ast::Document& document,
 
 // The same, through `resolver`.
 support::Result<std::string> render_html_fallback_embedded(const ast::Document& document,
-                                                           const AssetResolver& resolver,
-                                                           FillBudget budget);
+                                                           const AssetResolver& resolver, FillBudget budget);
 
 }  // namespace scriblon::render

@@ -98,8 +98,7 @@ constexpr std::array<KeyField<Pdf, std::optional<std::uint8_t>>, 3> kPdfNumbers{
 }};
 
 template <typename Record, typename Field, std::size_t N>
-Field* find_field(Record& record, const std::array<KeyField<Record, Field>, N>& table,
-                  std::string_view key) {
+Field* find_field(Record& record, const std::array<KeyField<Record, Field>, N>& table, std::string_view key) {
   for (const auto& entry : table) {
     if (entry.key == key) return &(record.*entry.field);
   }
@@ -115,8 +114,7 @@ bool store_text(Record& record, const std::array<KeyField<Record, std::string>, 
   return true;
 }
 
-void store_pdf_key(Pdf& pdf, std::string_view subsection, std::string_view key,
-                   std::string_view value) {
+void store_pdf_key(Pdf& pdf, std::string_view subsection, std::string_view key, std::string_view value) {
   const std::string path = std::string(subsection) + "." + std::string(key);
   if (store_text(pdf, kPdfTexts, path, value)) return;
   if (auto* field = find_field(pdf, kPdfSwitches, path)) {
@@ -220,9 +218,7 @@ SidecarRenderHints parse_sidecar_render_hints(std::string_view text) {
     const std::size_t indentation = std::min(line.find_first_not_of(' '), line.size());
 
     if (indentation == 0) {
-      mode = content == "render:" ? Mode::Render
-             : content == "metadata:" ? Mode::Metadata
-                                      : Mode::None;
+      mode = content == "render:" ? Mode::Render : content == "metadata:" ? Mode::Metadata : Mode::None;
       section.clear();
       subsection.clear();
       continue;

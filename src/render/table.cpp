@@ -28,8 +28,7 @@ std::vector<Row> parse_rows(std::string_view data_source) {
   return rows;
 }
 
-void append_cell(std::string& out, std::string_view open, std::string_view text,
-                 std::string_view close) {
+void append_cell(std::string& out, std::string_view open, std::string_view text, std::string_view close) {
   out += open;
   append_escaped_html(out, text);
   out += close;
@@ -54,8 +53,8 @@ std::string inner_table(const ast::TableNode& table) {
     for (const std::string& heading : columns) append_cell(out, "<th>", heading, "</th>");
     out += "</tr></thead><tbody>";
     if (rows.empty()) {
-      out += "<tr><td colspan=\"" + std::to_string(std::max<std::size_t>(columns.size(), 1)) +
-             "\"></td></tr>";
+      out +=
+          "<tr><td colspan=\"" + std::to_string(std::max<std::size_t>(columns.size(), 1)) + "\"></td></tr>";
     } else {
       append_body_rows(out, rows, columns.size());
     }
@@ -81,8 +80,8 @@ std::string render_table(const ast::TableNode& table, const Templates& templates
                     : std::string();
   const std::string inner = inner_table(table);
   const std::string data_source = escape_html(table.data_source);
-  return tpl(templates.table,
-             {{"{CAPTION}", caption}, {"{TABLE}", inner}, {"{DATA_SOURCE}", data_source}}, budget);
+  return tpl(templates.table, {{"{CAPTION}", caption}, {"{TABLE}", inner}, {"{DATA_SOURCE}", data_source}},
+             budget);
 }
 
 }  // namespace scriblon::render

@@ -24,8 +24,7 @@ struct Templates {
   std::string table;
 
   // Reads every template, in field order, from the paths of `settings`.
-  static Templates load_with_resolver(const SidecarRenderHints& settings,
-                                      const AssetResolver& resolver);
+  static Templates load_with_resolver(const SidecarRenderHints& settings, const AssetResolver& resolver);
 };
 
 // The text of the configured path, else of the default path (tried even

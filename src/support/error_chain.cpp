@@ -16,9 +16,7 @@ ErrorChain ErrorChain::context(std::string message) && {
   return std::move(*this);
 }
 
-std::vector<std::string> ErrorChain::causes() const {
-  return {messages_.begin() + 1, messages_.end()};
-}
+std::vector<std::string> ErrorChain::causes() const { return {messages_.begin() + 1, messages_.end()}; }
 
 namespace {
 

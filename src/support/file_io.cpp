@@ -82,7 +82,9 @@ Result<std::string> checked_utf8(Result<std::string> bytes) {
 
 }  // namespace
 
-Result<std::string> read_file_bytes(const std::string& path) { return read_bounded(path, Accept::regular_files); }
+Result<std::string> read_file_bytes(const std::string& path) {
+  return read_bounded(path, Accept::regular_files);
+}
 
 Result<std::string> read_file_text(const std::string& path) { return checked_utf8(read_file_bytes(path)); }
 

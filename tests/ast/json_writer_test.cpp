@@ -10,8 +10,7 @@ Document sample_document() {
   doc.title = "Guide";
   doc.cover = DocumentCover{.title = "Guide", .metadata = {{"Version", "1"}, {"Author", "Ann"}}};
   doc.metadata = {{"_comments", "x"}, {"Version", "1"}, {"Author", "Ann"}, {"Status", "draft"}};
-  SectionNode empty{.number = "1", .title = "Intro", .level = 1, .node_id = "sec-1",
-                    .source = SourceRef{3}};
+  SectionNode empty{.number = "1", .title = "Intro", .level = 1, .node_id = "sec-1", .source = SourceRef{3}};
   SectionNode body{.number = "1.1.", .title = "Body", .level = 2, .node_id = "sec-1.1."};
   body.children.push_back(ParagraphNode{"two\nlines\t\"q\" caf\xC3\xA9 \x1F\x7F/", "p-1.1.-0"});
   body.children.push_back(BulletListNode{
@@ -59,7 +58,9 @@ TEST(JsonWriterTest, DocumentLayoutIsExact) {
       "children": [
         {
           "type": "paragraph",
-          "text": "two\nlines\t\"q\" café \u001f)" "\x7F" R"(/",
+          "text": "two\nlines\t\"q\" café \u001f)"
+                                          "\x7F"
+                                          R"(/",
           "node_id": "p-1.1.-0"
         },
         {
@@ -98,13 +99,14 @@ TEST(JsonWriterTest, OptionalFieldsFollowTheirPresenceRules) {
             "{\n  \"type\": \"document\",\n  \"title\": \"\",\n  \"subtitle\": \"\",\n"
             "  \"description\": \"d\",\n  \"children\": [],\n  \"node_id\": \"doc\"\n}");
   // The cover leaves empty texts out instead.
-  EXPECT_EQ(serialize(DocumentCover{.title = "T"}),
-            "{\n  \"type\": \"cover\",\n  \"title\": \"T\"\n}");
+  EXPECT_EQ(serialize(DocumentCover{.title = "T"}), "{\n  \"type\": \"cover\",\n  \"title\": \"T\"\n}");
 }
 
 TEST(JsonWriterTest, InjectedKindsWriteHintsSortedAndEmptyContainers) {
-  TableNode table{.data_source = "a  b", .columns = std::vector<std::string>{},
-                  .render_hints = NodeRenderHints{}, .node_id = "inj-table-0"};
+  TableNode table{.data_source = "a  b",
+                  .columns = std::vector<std::string>{},
+                  .render_hints = NodeRenderHints{},
+                  .node_id = "inj-table-0"};
   EXPECT_EQ(serialize(Node{table}),
             "{\n  \"type\": \"table\",\n  \"data_source\": \"a  b\",\n  \"columns\": [],\n"
             "  \"render_hints\": {},\n  \"node_id\": \"inj-table-0\"\n}");
@@ -140,7 +142,8 @@ TEST(JsonWriterTest, EveryNodeKindStartsWithItsTag) {
       {OrderedListNode{{ListItemNode{"i", {}, "o-0"}}, "ol"},
        "{\n  \"type\": \"ordered_list\",\n  \"items\": [\n    {\n      \"text\": \"i\",\n"
        "      \"node_id\": \"o-0\"\n    }\n  ],\n  \"node_id\": \"ol\"\n}"},
-      {ListItemNode{"i", {}, "li"}, "{\n  \"type\": \"list_item\",\n  \"text\": \"i\",\n  \"node_id\": \"li\"\n}"},
+      {ListItemNode{"i", {}, "li"},
+       "{\n  \"type\": \"list_item\",\n  \"text\": \"i\",\n  \"node_id\": \"li\"\n}"},
       {CoverNode{"plain", {}, "c"},
        "{\n  \"type\": \"cover\",\n  \"layout\": \"plain\",\n  \"fields\": {},\n  \"node_id\": \"c\"\n}"},
       {CodeBlockNode{.language = "rust", .content = "fn\n", .caption = "c", .node_id = "k"},
@@ -155,9 +158,9 @@ TEST(JsonWriterTest, EveryNodeKindStartsWithItsTag) {
 }
 
 TEST(JsonWriterTest, EscapesAreFoundAtEveryPositionOfLongTexts) {
-  const std::pair<char, std::string> specials[] = {
-      {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\r', "\\r"},
-      {'\x01', "\\u0001"}, {'\x1f', "\\u001f"}};
+  const std::pair<char, std::string> specials[] = {{'"', "\\\""},       {'\\', "\\\\"},     {'\n', "\\n"},
+                                                   {'\b', "\\b"},       {'\f', "\\f"},      {'\r', "\\r"},
+                                                   {'\x01', "\\u0001"}, {'\x1f', "\\u001f"}};
   for (const auto& [special, escaped] : specials) {
     for (std::size_t at = 0; at < 20; ++at) {
       std::string text(20, 'x');
@@ -166,8 +169,7 @@ TEST(JsonWriterTest, EscapesAreFoundAtEveryPositionOfLongTexts) {
       std::string expected = text;
       expected.replace(at, 1, escaped);
       EXPECT_EQ(serialize(Node{ParagraphNode{text, "p"}}),
-                "{\n  \"type\": \"paragraph\",\n  \"text\": \"" + expected +
-                    "\",\n  \"node_id\": \"p\"\n}")
+                "{\n  \"type\": \"paragraph\",\n  \"text\": \"" + expected + "\",\n  \"node_id\": \"p\"\n}")
           << "special byte " << int(special) << " at " << at;
     }
   }

@@ -57,7 +57,8 @@ TEST(BuildCommand, StrictMergeFailureKeepsOnlyTheBaseAst) {
   make_project(dir, "P", kMissingSectionSidecar);
   const CliRun run = run_cli({"build", "P"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Error: failed to apply injection #0 (figure)\n\nCaused by:\n    target section not found: 9\n");
+  EXPECT_EQ(run.err,
+            "Error: failed to apply injection #0 (figure)\n\nCaused by:\n    target section not found: 9\n");
   EXPECT_TRUE(dir.exists("P/P.base_ast.json"));
   EXPECT_FALSE(dir.exists("P/P.final_ast.json"));
   EXPECT_FALSE(dir.exists("P/P.html"));
@@ -130,8 +131,8 @@ TEST(BuildCommand, RelativeOutputPathsAreRelativeToTheStartingDirectory) {
   fs::create_directories(dir / "start" / "out");
   const fs::path project = dir / "P";
   for (const char* command : {"build", "build-pdf"}) {
-    const CliRun run = run_cli({command, project.string(), "-o", "out/page.html", "--base-json", "out/base.json",
-                                "--final-json", "out/final.json"},
+    const CliRun run = run_cli({command, project.string(), "-o", "out/page.html", "--base-json",
+                                "out/base.json", "--final-json", "out/final.json"},
                                dir / "start");
     ASSERT_EQ(run.status, 0) << command << run.err;
     EXPECT_TRUE(dir.exists("start/out/page.html")) << command;
@@ -184,11 +185,16 @@ TEST(BuildCommand, FailuresKeepTheOutputsOfEarlierStepsOnly) {
        "Error: failed to write output HTML file: nowhere/page.html\n\nCaused by:\n    " + kNoSuchFile + "\n",
        {"P/P.base_ast.json", "P/P.final_ast.json"}},
   };
-  const std::vector<std::string> all_outputs = {
-      "P/P.base_ast.json", "P/P.final_ast.json", "P/P.html", "P/P.print.html",
-      "broken/broken.base_ast.json", "dir-input/dir-input.base_ast.json",
-      "dir-sidecar/dir-sidecar.base_ast.json", "dir-sidecar/dir-sidecar.final_ast.json",
-      "bad-sidecar/bad-sidecar.base_ast.json", "bad-sidecar/bad-sidecar.final_ast.json"};
+  const std::vector<std::string> all_outputs = {"P/P.base_ast.json",
+                                                "P/P.final_ast.json",
+                                                "P/P.html",
+                                                "P/P.print.html",
+                                                "broken/broken.base_ast.json",
+                                                "dir-input/dir-input.base_ast.json",
+                                                "dir-sidecar/dir-sidecar.base_ast.json",
+                                                "dir-sidecar/dir-sidecar.final_ast.json",
+                                                "bad-sidecar/bad-sidecar.base_ast.json",
+                                                "bad-sidecar/bad-sidecar.final_ast.json"};
   for (const Case& c : cases) {
     for (const std::string& output : all_outputs) fs::remove(dir / output);
     const CliRun run = run_cli(c.args, dir.path());

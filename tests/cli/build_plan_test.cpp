@@ -54,7 +54,8 @@ TEST(BuildPlan, FailuresAreReportedBeforeAnythingIsReadOrWritten) {
       {{"build", "missing.scb", "--profile", "nonsense"}, "Error: input file does not exist: missing.scb\n"},
       {{"build", "doc.scb"}, "Error: -o/--o is required in file mode\n"},
       {{"build-pdf", "doc.scb", "-o", "out.html", "--sidecar", "gone/sidecar.yaml"},
-       "Error: failed to canonicalize SIDECAR file: gone/sidecar.yaml\n\nCaused by:\n    " + no_such_file + "\n"},
+       "Error: failed to canonicalize SIDECAR file: gone/sidecar.yaml\n\nCaused by:\n    " + no_such_file +
+           "\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = run_cli(c.args, dir.path());

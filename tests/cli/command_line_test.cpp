@@ -11,8 +11,8 @@ namespace {
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
   const std::vector<std::vector<std::string>> requests = {
-      {"-h"}, {"--help"}, {"help"}, {"help", "build"}, {"parse", "--help"}, {"build-pdf", "-h"},
-      {"init", "-h"}, {"-V"}, {"--version"}};
+      {"-h"},         {"--help"}, {"help"},     {"help", "build"}, {"parse", "--help"}, {"build-pdf", "-h"},
+      {"init", "-h"}, {"-V"},     {"--version"}};
   for (const auto& args : requests) {
     const CliRun run = run_cli(args);
     EXPECT_EQ(run.status, 0) << args.front();
@@ -37,10 +37,10 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwoAndRunNothing) {
   TempDir dir;
   dir.write("in.scb", "not read");
   const std::vector<std::vector<std::string>> usage_errors = {
-      {"parse", "in.scb"},                           // -o missing
-      {"parse", "in.scb", "-o"},                     // value missing
-      {"parse", "-o", "out.json"},                   // input missing
-      {"parse", "in.scb", "-o", "out.json", "-V"},   // no version below the program
+      {"parse", "in.scb"},                          // -o missing
+      {"parse", "in.scb", "-o"},                    // value missing
+      {"parse", "-o", "out.json"},                  // input missing
+      {"parse", "in.scb", "-o", "out.json", "-V"},  // no version below the program
       {"parse", "in.scb", "-o", "out.json", "extra"},
       {"build", "in.scb", "--unknown", "-o", "out.json"},
       {"build", "in.scb", "-o", "out.json", "--no-strict=false"},  // a flag takes no value
@@ -88,12 +88,12 @@ TEST(CommandLine, ShortHelpShowsTheAboutAndFullHelpTheLongAbout) {
 
 TEST(CommandLine, HelpNamesEveryArgumentWithItsValueNameAndHelpText) {
   const std::string build = run_cli({"build", "-h"}).out;
-  for (const char* text : {"INPUT", "Input TEXT file or project directory", "--sidecar SIDECAR",
-                           "Optional SIDECAR YAML file", "-o,--o O", "Output HTML file", "--profile PROFILE=screen",
-                           "Render profile: screen/html or pdf/print", "--base-json BASE_JSON",
-                           "Optional BASE AST JSON output path", "--final-json FINAL_JSON",
-                           "Optional FINAL AST JSON output path", "--no-strict",
-                           "Disable strict SIDECAR merge checks"}) {
+  for (const char* text :
+       {"INPUT", "Input TEXT file or project directory", "--sidecar SIDECAR", "Optional SIDECAR YAML file",
+        "-o,--o O", "Output HTML file", "--profile PROFILE=screen",
+        "Render profile: screen/html or pdf/print", "--base-json BASE_JSON",
+        "Optional BASE AST JSON output path", "--final-json FINAL_JSON",
+        "Optional FINAL AST JSON output path", "--no-strict", "Disable strict SIDECAR merge checks"}) {
     EXPECT_NE(build.find(text), std::string::npos) << text;
   }
   const std::string build_pdf = run_cli({"build-pdf", "-h"}).out;
@@ -103,7 +103,8 @@ TEST(CommandLine, HelpNamesEveryArgumentWithItsValueNameAndHelpText) {
   EXPECT_NE(parse.find("Input TEXT file"), std::string::npos);
   EXPECT_NE(parse.find("Output JSON file"), std::string::npos);
   const std::string init = run_cli({"init", "-h"}).out;
-  for (const char* text : {"PATH", "Target directory to create", "--force", "Overwrite existing files if needed"}) {
+  for (const char* text :
+       {"PATH", "Target directory to create", "--force", "Overwrite existing files if needed"}) {
     EXPECT_NE(init.find(text), std::string::npos) << text;
   }
 }

@@ -57,7 +57,8 @@ FileTree tree_on_disk(const fs::path& root) {
 
 FileTree embedded_sample_with_directories() {
   FileTree tree = embedded_sample();
-  for (const char* dir : {"SIDECAR", "SIDECAR/assets", "SIDECAR/assets/imgs", "SIDECAR/css", "SIDECAR/templates"}) {
+  for (const char* dir :
+       {"SIDECAR", "SIDECAR/assets", "SIDECAR/assets/imgs", "SIDECAR/css", "SIDECAR/templates"}) {
     tree.emplace(dir, "<dir>");
   }
   return tree;
@@ -110,9 +111,12 @@ TEST(InitSample, HoldsTheProjectFilesInWritingOrder) {
 TEST(InitSample, BlockTemplatesAreTheBuiltInTextsWithAFinalLineFeed) {
   const FileTree sample = embedded_sample();
   const std::vector<std::pair<std::string, std::string_view>> same_as_builtin = {
-      {"admonition", render::kBuiltinAdmonitionTemplate}, {"code_block", render::kBuiltinCodeBlockTemplate},
-      {"figure", render::kBuiltinFigureTemplate},         {"header", render::kBuiltinHeaderTemplate},
-      {"list", render::kBuiltinListTemplate},             {"paragraph", render::kBuiltinParagraphTemplate},
+      {"admonition", render::kBuiltinAdmonitionTemplate},
+      {"code_block", render::kBuiltinCodeBlockTemplate},
+      {"figure", render::kBuiltinFigureTemplate},
+      {"header", render::kBuiltinHeaderTemplate},
+      {"list", render::kBuiltinListTemplate},
+      {"paragraph", render::kBuiltinParagraphTemplate},
       {"table", render::kBuiltinTableTemplate},
   };
   for (const auto& [name, builtin] : same_as_builtin) {
@@ -147,7 +151,8 @@ TEST(InitCommand, RefusesANonEmptyDirectoryAndWritesNothing) {
   const auto run = run_cli({"init", "Busy"}, temp.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Error: target directory already exists and is not empty: Busy (use --force to overwrite)\n");
+  EXPECT_EQ(run.err,
+            "Error: target directory already exists and is not empty: Busy (use --force to overwrite)\n");
   EXPECT_EQ(tree_on_disk(temp / "Busy"), (FileTree{{".hidden", "mine"}}));
 }
 
@@ -183,7 +188,8 @@ TEST(InitCommand, ForceReportsADirectoryWhereASampleFileBelongs) {
   fs::create_directories(temp / "Proj/SIDECAR/sidecar.yaml");
   const auto run = run_cli({"init", "Proj", "--force"}, temp.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Error: failed to write file: Proj/SIDECAR/sidecar.yaml\n\nCaused by:\n    Is a directory\n");
+  EXPECT_EQ(run.err,
+            "Error: failed to write file: Proj/SIDECAR/sidecar.yaml\n\nCaused by:\n    Is a directory\n");
   // Nothing is rolled back: the files written before the failure stay.
   EXPECT_TRUE(temp.exists("Proj/SIDECAR/css/variables.css"));
   EXPECT_FALSE(temp.exists("Proj/input.scb"));

@@ -65,7 +65,8 @@ TEST(OutputFile, FailedWriteKeepsThePreviousFileAndLeavesNoPartialFile) {
 TEST(OutputFile, ReplacesAFileKeepingItsPermissionsAndWritesThroughLinks) {
   testing::TempDir dir;
   dir.write("target.json", "old");
-  fs::permissions(dir / "target.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(dir / "target.json",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("target.json", dir / "link.json");
   ASSERT_TRUE(write_output_file(dir / "link.json", "new").has_value());
   EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
@@ -317,15 +318,9 @@ TEST(OutputFiles, EveryCommandWritesWhereCreateOrTruncateWouldAndReplacesWholeWh
       EXPECT_EQ(names_below(dir.path()), names);
       const std::optional<ino_t> inode_after = inode_of(output);
       switch (c.outcome) {
-        case Outcome::kNewFile:
-          EXPECT_FALSE(inode_before.has_value());
-          break;
-        case Outcome::kReplacedWhole:
-          EXPECT_NE(inode_after, inode_before);
-          break;
-        case Outcome::kRewrittenInPlace:
-          EXPECT_EQ(inode_after, inode_before);
-          break;
+        case Outcome::kNewFile: EXPECT_FALSE(inode_before.has_value()); break;
+        case Outcome::kReplacedWhole: EXPECT_NE(inode_after, inode_before); break;
+        case Outcome::kRewrittenInPlace: EXPECT_EQ(inode_after, inode_before); break;
       }
       if (c.check) c.check(dir, output, expected);
     }

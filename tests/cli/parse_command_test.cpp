@@ -53,12 +53,13 @@ TEST(ParseCommand, ReadFailuresNameTheInputAsTypedOverTheSystemError) {
     std::string input;
     std::string cause;
   };
-  for (const Case& c : {Case{"missing.scb", kNoSuchFile}, Case{"./sub/../sub/bad.scb",
-                                                                "stream did not contain valid UTF-8"}}) {
+  for (const Case& c : {Case{"missing.scb", kNoSuchFile},
+                        Case{"./sub/../sub/bad.scb", "stream did not contain valid UTF-8"}}) {
     const CliRun run = run_cli({"parse", c.input, "-o", "out.json"}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Error: failed to read input file: " + c.input + "\n\nCaused by:\n    " + c.cause + "\n");
+    EXPECT_EQ(run.err,
+              "Error: failed to read input file: " + c.input + "\n\nCaused by:\n    " + c.cause + "\n");
     EXPECT_FALSE(dir.exists("out.json"));
   }
 }
@@ -78,7 +79,8 @@ TEST(ParseCommand, WriteFailureNamesTheOutputAsTyped) {
   dir.write("in.scb", kSource);
   const CliRun run = run_cli({"parse", "in.scb", "-o", "no-such-dir/out.json"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Error: failed to write output file: no-such-dir/out.json\n\nCaused by:\n    " + kNoSuchFile + "\n");
+  EXPECT_EQ(run.err, "Error: failed to write output file: no-such-dir/out.json\n\nCaused by:\n    " +
+                         kNoSuchFile + "\n");
   EXPECT_FALSE(dir.exists("no-such-dir"));
 }
 

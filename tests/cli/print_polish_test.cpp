@@ -14,12 +14,13 @@ std::string polish_blocks() { return polish_pdf_ready_html(""); }
 
 TEST(PrintPolish, BlockIsTheFixedStyleElement) {
   const std::string block = polish_blocks().substr(0, kBlockSize);
-  EXPECT_EQ(block.rfind("\n<style id=\"scb-build-pdf-polish\">\n/* Build-pdf polish: target the actual PDF TOC "
-                        "classes emitted by the renderer.\n   The older .toc-page/.table-of-contents selectors do "
-                        "not catch this output. */\n@media print {\n  .scb-pdf-toc,\n  .scb-pdf-toc * {\n"
-                        "    -webkit-print-color-adjust: exact;\n",
-                        0),
-            0u);
+  EXPECT_EQ(
+      block.rfind("\n<style id=\"scb-build-pdf-polish\">\n/* Build-pdf polish: target the actual PDF TOC "
+                  "classes emitted by the renderer.\n   The older .toc-page/.table-of-contents selectors do "
+                  "not catch this output. */\n@media print {\n  .scb-pdf-toc,\n  .scb-pdf-toc * {\n"
+                  "    -webkit-print-color-adjust: exact;\n",
+                  0),
+      0u);
   for (const char* piece :
        {"\n\n  .scb-pdf-toc-link::after {\n    content: \"\";\n",
         "  }\n\n  .scb-pdf-toc-item.lvl-2 { margin-left: 8mm !important; }\n"

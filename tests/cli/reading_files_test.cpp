@@ -30,18 +30,10 @@ void make_special(Special kind, const fs::path& path) {
   fs::remove_all(path);
   fs::create_directories(path.parent_path());
   switch (kind) {
-    case Special::fifo:
-      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-      break;
-    case Special::zero_link:
-      fs::create_symlink("/dev/zero", path);
-      break;
-    case Special::random_link:
-      fs::create_symlink("/dev/urandom", path);
-      break;
-    case Special::directory:
-      fs::create_directory(path);
-      break;
+    case Special::fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case Special::zero_link: fs::create_symlink("/dev/zero", path); break;
+    case Special::random_link: fs::create_symlink("/dev/urandom", path); break;
+    case Special::directory: fs::create_directory(path); break;
   }
 }
 
@@ -148,7 +140,8 @@ TEST(ReadingFiles, CommandLineInputsStopAtTheReadLimit) {
   const Case cases[] = {
       {{"parse", "/dev/zero", "-o", "out.json"}, "failed to read input file: /dev/zero"},
       {{"build", "/dev/zero", "-o", "page.html"}, "failed to read input file: /dev/zero"},
-      {{"build", "doc.scb", "--sidecar", "/dev/zero", "-o", "page.html"}, "failed to read SIDECAR file: /dev/zero"},
+      {{"build", "doc.scb", "--sidecar", "/dev/zero", "-o", "page.html"},
+       "failed to read SIDECAR file: /dev/zero"},
   };
   for (const Case& c : cases) {
     const CliRun run = run_cli(c.args, dir.path());
@@ -199,8 +192,8 @@ TEST(ReadingFiles, APathHoldingANulOpensNoFile) {
     const std::string cut = with_nul ? nul + "x" : "";
     // The renderer's own line reader takes raw NUL bytes in values.
     dir.write("SIDECAR/sidecar.yaml", "render:\n  header:\n    logo: \"a.svg" + cut + "\"\n  templates:\n" +
-                                          "    paragraph: \"p.html" + cut + "\"\n  css:\n    blocks: \"c.css" + cut +
-                                          "\"\n");
+                                          "    paragraph: \"p.html" + cut +
+                                          "\"\n  css:\n    blocks: \"c.css" + cut + "\"\n");
     const CliRun rendered = run_cli({"build", "doc.scb", "-o", "page.html"}, dir.path());
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     const std::string page = dir.read("page.html");
@@ -211,8 +204,10 @@ TEST(ReadingFiles, APathHoldingANulOpensNoFile) {
     // A figure source with the YAML escape for NUL. The work directory is the
     // SIDECAR file's grandparent.
     dir.write("SIDECAR/figure.yaml", std::string("injections:\n  - type: figure\n    src: \"a.svg") +
-                                 (with_nul ? "\\0.txt" : "") + "\"\n    target:\n      section: \"1\"\n");
-    const CliRun merged = run_cli({"build", "doc.scb", "--sidecar", "SIDECAR/figure.yaml", "-o", "figure.html"}, dir.path());
+                                         (with_nul ? "\\0.txt" : "") +
+                                         "\"\n    target:\n      section: \"1\"\n");
+    const CliRun merged =
+        run_cli({"build", "doc.scb", "--sidecar", "SIDECAR/figure.yaml", "-o", "figure.html"}, dir.path());
     ASSERT_EQ(merged.status, 0) << merged.err;
     const std::string figure_page = dir.read("figure.html");
     const std::size_t figure = figure_page.find("<figure");

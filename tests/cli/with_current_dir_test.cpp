@@ -25,12 +25,14 @@ class WithCurrentDir : public ::testing::Test {
 
 TEST_F(WithCurrentDir, RunsTheStepInsideAndChangesBackAfterValueAndError) {
   fs::create_directory(dir_ / "work");
-  Result<fs::path> seen = with_current_dir(dir_ / "work", [] { return Result<fs::path>(fs::current_path()); });
+  Result<fs::path> seen =
+      with_current_dir(dir_ / "work", [] { return Result<fs::path>(fs::current_path()); });
   ASSERT_TRUE(seen.has_value());
   EXPECT_EQ(*seen, dir_ / "work");
   EXPECT_EQ(fs::current_path(), start_);
 
-  Result<int> failed = with_current_dir(dir_ / "work", []() -> Result<int> { return support::fail("step failed"); });
+  Result<int> failed =
+      with_current_dir(dir_ / "work", []() -> Result<int> { return support::fail("step failed"); });
   ASSERT_FALSE(failed.has_value());
   EXPECT_EQ(failed.error(), support::ErrorChain("step failed"));
   EXPECT_EQ(fs::current_path(), start_);
@@ -44,16 +46,18 @@ TEST_F(WithCurrentDir, DirectoryThatCannotBeEnteredSkipsTheStep) {
   });
   EXPECT_FALSE(ran);
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().report(), "Error: failed to change working directory to: " + (dir_ / "missing").string() +
-                                         "\n\nCaused by:\n    " + std::strerror(ENOENT) + "\n");
+  EXPECT_EQ(result.error().report(),
+            "Error: failed to change working directory to: " + (dir_ / "missing").string() +
+                "\n\nCaused by:\n    " + std::strerror(ENOENT) + "\n");
   EXPECT_EQ(fs::current_path(), start_);
 }
 
 TEST_F(WithCurrentDir, FailureToChangeBackWinsOverTheStepsOutcome) {
   fs::create_directory(dir_ / "previous");
   fs::create_directory(dir_ / "work");
-  const std::string expected = "Error: failed to restore previous working directory: " +
-                               (dir_ / "previous").string() + "\n\nCaused by:\n    " + std::strerror(ENOENT) + "\n";
+  const std::string expected =
+      "Error: failed to restore previous working directory: " + (dir_ / "previous").string() +
+      "\n\nCaused by:\n    " + std::strerror(ENOENT) + "\n";
   for (bool step_fails : {false, true}) {
     fs::create_directories(dir_ / "previous");
     fs::current_path(dir_ / "previous");

@@ -32,18 +32,12 @@ std::optional<std::size_t> nth_in(const std::vector<ast::Node>& nodes, BlockKind
 ast::Node random_node(std::mt19937& random, int id) {
   const std::string name = "n" + std::to_string(id);
   switch (random() % 6) {
-    case 0:
-      return paragraph(name);
-    case 1:
-      return bullet_list(name);
-    case 2:
-      return ordered_list(name);
-    case 3:
-      return admonition(name, "NOTE");
-    case 4:
-      return admonition(name, "info");
-    default:
-      return ast::FigureNode{"x.png", {}, {}, {}, {}, name};
+    case 0: return paragraph(name);
+    case 1: return bullet_list(name);
+    case 2: return ordered_list(name);
+    case 3: return admonition(name, "NOTE");
+    case 4: return admonition(name, "info");
+    default: return ast::FigureNode{"x.png", {}, {}, {}, {}, name};
   }
 }
 

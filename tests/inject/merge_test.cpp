@@ -267,12 +267,14 @@ TEST(MergeTest, StrictReportNamesEntryAndCause) {
 
 TEST(MergeTest, EndlessRewrappingIsRefusedInBothModes) {
   std::string yaml = "reclassify:\n";
-  for (int i = 0; i < 101; ++i) yaml += "  - {type: note, target: {section: '1', start_block: 0, end_block: 0}}\n";
+  for (int i = 0; i < 101; ++i)
+    yaml += "  - {type: note, target: {section: '1', start_block: 0, end_block: 0}}\n";
   for (const bool strict : {true, false}) {
     const auto merged = merge_basic_ast_and_sidecar_yaml(base_document(), yaml, strict);
     ASSERT_FALSE(merged.has_value());
-    EXPECT_EQ(merged.error().messages().back(),
-              "admonition block range [0..=0] of section '1' would nest admonitions more than 100 levels deep");
+    EXPECT_EQ(
+        merged.error().messages().back(),
+        "admonition block range [0..=0] of section '1' would nest admonitions more than 100 levels deep");
   }
   // A hundred levels are still a document.
   yaml.erase(yaml.rfind("  - "));

@@ -129,8 +129,7 @@ std::string flow(const YamlValue& value) {
         out += (out.size() > 1 ? "," : "") + flow(entry.key) + ':' + flow(entry.value);
       }
       return out + '}';
-    default:
-      return value.text;
+    default: return value.text;
   }
 }
 
@@ -178,9 +177,9 @@ TEST(YamlValueTest, CopiedTextIsBoundedByTheFileSize) {
   std::size_t most = 0;
   while ((most + 1) * long_text.size() <= bound(most + 1)) ++most;
   EXPECT_EQ(parse_ok(file(most)).entries.at(1).value.items.size(), most);
-  EXPECT_EQ(parse_error(file(most + 1)), "repetition limit exceeded: aliases copy more than " +
-                                             std::to_string(bound(most + 1)) + " bytes of text at line 2 column " +
-                                             std::to_string(4 * most + 5));
+  EXPECT_EQ(parse_error(file(most + 1)),
+            "repetition limit exceeded: aliases copy more than " + std::to_string(bound(most + 1)) +
+                " bytes of text at line 2 column " + std::to_string(4 * most + 5));
 
   // A hundred kilobytes aliased ten thousand times would take a gigabyte.
   std::string quadratic = "a: &a \"" + std::string(100'000, 'x') + "\"\nb: [";

@@ -45,8 +45,7 @@ std::string blocks_of(std::string_view body) {
 TEST(ListsTest, BuildsListsAndItemIds) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"1) a\n2) b\n3) c\n", "ol-1-0{li-1-o0-0:a li-1-o0-1:b li-1-o0-2:c}"},
-      {"- a\n  - b\n    - c\n- d\n",
-       "bl-1-0{li-1-b0-0:a [li-1-b0-1:b [li-1-b0-2:c]] li-1-b0-3:d}"},
+      {"- a\n  - b\n    - c\n- d\n", "bl-1-0{li-1-b0-0:a [li-1-b0-1:b [li-1-b0-2:c]] li-1-b0-3:d}"},
       {"- a\n  - b\n  - c\n    - d\n  - e\n",
        "bl-1-0{li-1-b0-0:a [li-1-b0-1:b li-1-b0-2:c [li-1-b0-3:d] li-1-b0-4:e]}"},
       // An ordered item ends a bullet block and the other way round.
@@ -66,7 +65,9 @@ TEST(ListsTest, BuildsListsAndItemIds) {
       {"- a\n2 Next\n", "bl-1-0{li-1-b0-0:a} | p-1-0"},
       // Indentation counts bytes: one U+00A0 is a step of two.
       {"- a\n\xC2\xA0- b\n", "bl-1-0{li-1-b0-0:a [li-1-b0-1:b]}"},
-      {"1) a\n2) \xE2\x80\x83" "b\n", "ol-1-0{li-1-o0-0:a li-1-o0-1:b}"},
+      {"1) a\n2) \xE2\x80\x83"
+       "b\n",
+       "ol-1-0{li-1-o0-0:a li-1-o0-1:b}"},
       // U+180E is not white space, so this is no bullet.
       {"-\xE1\xA0\x8Ex\n", "p-1-0"},
       // Any Unicode white space separates the marker.

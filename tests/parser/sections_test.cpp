@@ -114,8 +114,7 @@ TEST(SectionsTest, HeadingNeedsBlankLinesAroundIt) {
   auto sections = parse_sections_of("1 A\n\nText\n2 more\n\n2 B\n\nEnd\n2024 was good");
   ASSERT_EQ(sections.size(), 2u);
   EXPECT_EQ(std::get<ast::ParagraphNode>(section_at(sections, 0).children.at(0)).text, "Text\n2 more");
-  EXPECT_EQ(std::get<ast::ParagraphNode>(section_at(sections, 1).children.at(0)).text,
-            "End\n2024 was good");
+  EXPECT_EQ(std::get<ast::ParagraphNode>(section_at(sections, 1).children.at(0)).text, "End\n2024 was good");
   // Between blank lines it is a heading, subject to the numbering rules.
   EXPECT_EQ(parse_error(with_cover("1 A\n\nText\n\n2024 was good\n\nMore\n")),
             "Line 10: Section numbering jump: expected 2, got 2024.");
@@ -131,8 +130,7 @@ TEST(ParagraphsTest, ContinuationLinesAndEnds) {
   const auto& children = section_at(sections, 0).children;
   ASSERT_EQ(children.size(), 3u);
   // Inner leading spaces stay; only the whole text is trimmed.
-  EXPECT_EQ(std::get<ast::ParagraphNode>(children[0]).text,
-            "First line\n  more text\n  1) not an item\nEnd");
+  EXPECT_EQ(std::get<ast::ParagraphNode>(children[0]).text, "First line\n  more text\n  1) not an item\nEnd");
   EXPECT_EQ(std::get<ast::BulletListNode>(children[1]).node_id, "bl-1-0");
   EXPECT_EQ(std::get<ast::ParagraphNode>(children[2]), (ast::ParagraphNode{"After list", "p-1-1"}));
 }
@@ -147,14 +145,13 @@ TEST(ParagraphsTest, ViolationsReportTheirMessages) {
 }
 
 TEST(SectionsTest, CountersAreKeptPerKindAndRestartPerSection) {
-  const auto sections =
-      parse_sections_of("1 A\n\nP0\n\n- b\n\nP1\n1) o\n\nP2\n\n2 B\n\nQ0\n\n- c\n");
+  const auto sections = parse_sections_of("1 A\n\nP0\n\n- b\n\nP1\n1) o\n\nP2\n\n2 B\n\nQ0\n\n- c\n");
   std::vector<std::string> ids;
   for (const auto& section : sections) {
     for (const auto& child : std::get<ast::SectionNode>(section).children) ids.push_back(child.node_id());
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"p-1-0", "bl-1-0", "p-1-1", "ol-1-1", "p-1-2", "p-2-0",
-                                           "bl-2-0"}));
+  EXPECT_EQ(ids,
+            (std::vector<std::string>{"p-1-0", "bl-1-0", "p-1-1", "ol-1-1", "p-1-2", "p-2-0", "bl-2-0"}));
 }
 
 TEST(NodeIdTest, JoinsNonEmptyPartsWithSpacesReplaced) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "in_memory_asset_resolver.h"
 #include "render/asset_resolver.h"
@@ -17,12 +17,18 @@ using testing::InMemoryAssetResolver;
 
 TEST(MimeFromPath, ByLowerCasedEnding) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a.png", "image/png"},           {"a.jpg", "image/jpeg"},
-      {"a.JPG", "image/jpeg"},          {"dir.x/a.jpeg", "image/jpeg"},
-      {"a.gif", "image/gif"},           {"a.webp", "image/webp"},
-      {"logo.SVG", "image/svg+xml"},    {"png", "application/octet-stream"},
-      {"a", "application/octet-stream"}, {"a.gz", "application/octet-stream"},
-      {"a.png?x=1", "application/octet-stream"}, {"", "application/octet-stream"},
+      {"a.png", "image/png"},
+      {"a.jpg", "image/jpeg"},
+      {"a.JPG", "image/jpeg"},
+      {"dir.x/a.jpeg", "image/jpeg"},
+      {"a.gif", "image/gif"},
+      {"a.webp", "image/webp"},
+      {"logo.SVG", "image/svg+xml"},
+      {"png", "application/octet-stream"},
+      {"a", "application/octet-stream"},
+      {"a.gz", "application/octet-stream"},
+      {"a.png?x=1", "application/octet-stream"},
+      {"", "application/octet-stream"},
   };
   for (const auto& [path, type] : cases) EXPECT_EQ(mime_from_path(path), type) << path;
 }
@@ -42,8 +48,7 @@ TEST(MaybeEmbedSrc, LeavesOtherSourcesAsWritten) {
   }
   EXPECT_TRUE(resolver.reads().empty());
   EXPECT_EQ(maybe_embed_src(resolver, "HTTPS://x/a.png"), "HTTPS://x/a.png");
-  EXPECT_EQ(maybe_embed_src(resolver, "SIDECAR/assets/imgs/product.jpg"),
-            "SIDECAR/assets/imgs/product.jpg");
+  EXPECT_EQ(maybe_embed_src(resolver, "SIDECAR/assets/imgs/product.jpg"), "SIDECAR/assets/imgs/product.jpg");
   EXPECT_EQ(resolver.reads(),
             (std::vector<std::string>{"HTTPS://x/a.png", "SIDECAR/assets/imgs/product.jpg"}));
 }
@@ -61,8 +66,7 @@ TEST(CssTag, InlinesReadableStyleSheets) {
 class FileResolvers : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("scriblon-assets-" + std::to_string(::getpid()));
+    root_ = std::filesystem::temp_directory_path() / ("scriblon-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_ / "proj" / "css");
     write(root_ / "proj" / "css" / "a.css", "p{}");
     write(root_ / "outside.css", "o{}");

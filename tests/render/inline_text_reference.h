@@ -90,8 +90,8 @@ inline bool bare_domain(const std::string& core) {
 }
 
 inline std::string link(const std::string& target, const std::string& text) {
-  return "<a href=\"" + escape(target) + "\" target=\"_blank\" rel=\"noopener noreferrer\">" +
-         escape(text) + "</a>";
+  return "<a href=\"" + escape(target) + "\" target=\"_blank\" rel=\"noopener noreferrer\">" + escape(text) +
+         "</a>";
 }
 
 inline std::string render(std::string_view text) {
@@ -120,8 +120,7 @@ inline std::string render(std::string_view text) {
   std::size_t i = 0;
   while (i < count) {
     const std::string rest(text.substr(offsets[i]));
-    if (rest.starts_with("https://") || rest.starts_with("http://") ||
-        rest.starts_with("mailto:")) {
+    if (rest.starts_with("https://") || rest.starts_with("http://") || rest.starts_with("mailto:")) {
       const std::size_t r = token_end_from(i);
       const auto [core, tail] = trim_punctuation(slice(i, r));
       out += link(core, core) + escape(tail);

@@ -14,8 +14,7 @@ namespace {
 namespace reference = testing::reference;
 
 std::string link(const std::string& target, const std::string& text) {
-  return "<a href=\"" + target + "\" target=\"_blank\" rel=\"noopener noreferrer\">" + text +
-         "</a>";
+  return "<a href=\"" + target + "\" target=\"_blank\" rel=\"noopener noreferrer\">" + text + "</a>";
 }
 
 struct InlineCase {
@@ -34,13 +33,10 @@ TEST(RenderInlineText, GivesTheExpectedMarkUp) {
       {"(https://example.com/x)", "(" + link("https://example.com/x", "https://example.com/x") + ")"},
       {"https://example.org/wiki/A_(b)",
        link("https://example.org/wiki/A_(b)", "https://example.org/wiki/A_(b)")},
-      {"<https://example.com>",
-       "&lt;" + link("https://example.com", "https://example.com") + "&gt;"},
-      {"'https://example.com'",
-       "&#39;" + link("https://example.com", "https://example.com") + "&#39;"},
+      {"<https://example.com>", "&lt;" + link("https://example.com", "https://example.com") + "&gt;"},
+      {"'https://example.com'", "&#39;" + link("https://example.com", "https://example.com") + "&#39;"},
       {"https://example.com;next", link("https://example.com;next", "https://example.com;next")},
-      {"mailto:someone@example.com",
-       link("mailto:someone@example.com", "mailto:someone@example.com")},
+      {"mailto:someone@example.com", link("mailto:someone@example.com", "mailto:someone@example.com")},
       {"HTTPS://EXAMPLE.COM", "HTTPS://EXAMPLE.COM"},
       {"https://", link("https://", "https://")},
       {"https://.", link("https://", "https://") + "."},
@@ -49,8 +45,7 @@ TEST(RenderInlineText, GivesTheExpectedMarkUp) {
       {"my-site.example.com", link("https://my-site.example.com", "my-site.example.com")},
       {"example.com.", link("https://example.com", "example.com") + "."},
       {"example.com,", link("https://example.com", "example.com") + ","},
-      {"Example.Com example.c example.c0m bad-.com",
-       "Example.Com example.c example.c0m bad-.com"},
+      {"Example.Com example.c example.c0m bad-.com", "Example.Com example.c example.c0m bad-.com"},
       {"1.5 10.0.0.1 v1.2.3 V1.2.3 1.2.3", "1.5 10.0.0.1 v1.2.3 V1.2.3 1.2.3"},
       {"-example.com", "-" + link("https://example.com", "example.com")},
       {"report.pdf report.PDF", link("https://report.pdf", "report.pdf") + " report.PDF"},
@@ -75,11 +70,11 @@ TEST(RenderInlineText, GivesTheExpectedMarkUp) {
 
 TEST(RenderInlineText, MatchesTheCharacterByCharacterMethodOnRandomTexts) {
   const std::vector<std::string> pieces = {
-      "a",  "b",   "z",  "Q",  "v",  "V",  "1",  "0",  ".",        "..",      "-",
-      "/",  "//",  ":",  "@",  "(",  ")",  "[",  "]",  "{",        "}",       ",",
-      "!",  "?",   ";",  " ",  "  ", "\n", "\t", "\r", "\"",       "'",       "<",
-      ">",  "&",   "_",  "é",  "\u00a0",  "\u3000", "https://", "http://", "mailto:",
-      "com", "org", "://", "x.y", "ab.cd", "v1.2", "1.2.3"};
+      "a",       "b",       "z",   "Q",   "v",   "V",   "1",     "0",      ".",      "..",
+      "-",       "/",       "//",  ":",   "@",   "(",   ")",     "[",      "]",      "{",
+      "}",       ",",       "!",   "?",   ";",   " ",   "  ",    "\n",     "\t",     "\r",
+      "\"",      "'",       "<",   ">",   "&",   "_",   "é",     "\u00a0", "\u3000", "https://",
+      "http://", "mailto:", "com", "org", "://", "x.y", "ab.cd", "v1.2",   "1.2.3"};
   std::mt19937 random(20240611);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(0, 24);
@@ -120,16 +115,9 @@ TEST(TrimTrailingUrlPunctuation, SplitsCoreAndTail) {
     std::string candidate, core, tail;
   };
   const std::vector<Case> cases = {
-      {"", "", ""},
-      {"a.b.", "a.b", "."},
-      {"x?!;:,.", "x", "?!;:,."},
-      {"a)", "a", ")"},
-      {"(a))", "(a))", ""},
-      {"a]).", "a", "])."},
-      {"{a}}", "{a}}", ""},
-      {"a}", "a", "}"},
-      {"a/'", "a/'", ""},
-      {"...", "", "..."},
+      {"", "", ""},         {"a.b.", "a.b", "."}, {"x?!;:,.", "x", "?!;:,."}, {"a)", "a", ")"},
+      {"(a))", "(a))", ""}, {"a]).", "a", "])."}, {"{a}}", "{a}}", ""},       {"a}", "a", "}"},
+      {"a/'", "a/'", ""},   {"...", "", "..."},
   };
   for (const Case& c : cases) {
     const auto [core, tail] = trim_trailing_url_punctuation(c.candidate);
@@ -139,7 +127,7 @@ TEST(TrimTrailingUrlPunctuation, SplitsCoreAndTail) {
 }
 
 TEST(LooksLikeBareDomain, AgreesWithTheRulesOnRandomWords) {
-  const std::vector<std::string> pieces = {"a", "B", "z", "v", "V", "1", "9", ".", "-",
+  const std::vector<std::string> pieces = {"a", "B", "z", "v", "V", "1",  "9",   ".",  "-",
                                            "/", ":", "@", "_", "é", "co", "org", "://"};
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
@@ -149,8 +137,7 @@ TEST(LooksLikeBareDomain, AgreesWithTheRulesOnRandomWords) {
     for (int n = length(random); n > 0; --n) word += pieces[pick(random)];
     ASSERT_EQ(looks_like_bare_domain(word), reference::bare_domain(word)) << word;
     const auto [core, tail] = trim_trailing_url_punctuation(word);
-    ASSERT_EQ(std::pair(std::string(core), std::string(tail)), reference::trim_punctuation(word))
-        << word;
+    ASSERT_EQ(std::pair(std::string(core), std::string(tail)), reference::trim_punctuation(word)) << word;
   }
 }
 
@@ -158,9 +145,8 @@ TEST(LooksLikeBareDomain, AcceptsHostsAndRefusesVersionsAndAddresses) {
   for (const char* yes : {"example.com", "a-b.example.org/x?y=(1)", "/example.com/", "x1.io"}) {
     EXPECT_TRUE(looks_like_bare_domain(yes)) << yes;
   }
-  for (const char* no : {"", "/", "a@b.com", "http://a.com", "v1.2", "192.168.0.1", "1a.b",
-                         "example.Com", "a.b", "-a.com", "a-.com", "a..com", "a.com-",
-                         "a_b.com", "1.com"}) {
+  for (const char* no : {"", "/", "a@b.com", "http://a.com", "v1.2", "192.168.0.1", "1a.b", "example.Com",
+                         "a.b", "-a.com", "a-.com", "a..com", "a.com-", "a_b.com", "1.com"}) {
     EXPECT_FALSE(looks_like_bare_domain(no)) << no;
   }
 }

@@ -73,7 +73,7 @@ TEST_F(NodeRendering, HeadingLevelFollowsSectionLevel) {
     std::uint8_t level;
     std::string expected;
   };
-  const Case cases[] = {{1, "1:h2"}, {2, "2:h3"}, {3, "3:h4"},  {4, "4:h5"},
+  const Case cases[] = {{1, "1:h2"}, {2, "2:h3"}, {3, "3:h4"},   {4, "4:h5"},
                         {5, "5:h6"}, {0, "0:h6"}, {12, "12:h6"}, {255, "255:h6"}};
   for (const auto& c : cases) {
     EXPECT_EQ(render(section("1", "T", c.level)), c.expected + ":sec-1") << int(c.level);
@@ -118,8 +118,7 @@ TEST_F(NodeRendering, SwitchedOffSectionKeepsItsChildren) {
 
 TEST_F(NodeRendering, SwitchedOffAdmonitionDropsItsChildren) {
   switch_off("admonition");
-  EXPECT_EQ(render(section("1", "T", 1, {admonition("Note", {paragraph("inside")})}))
-                .find("inside"),
+  EXPECT_EQ(render(section("1", "T", 1, {admonition("Note", {paragraph("inside")})})).find("inside"),
             std::string::npos);
 }
 
@@ -165,8 +164,7 @@ TEST_F(NodeRendering, CoverNodeGivesNothing) {
 TEST_F(NodeRendering, ParagraphFirstLineIsBold) {
   const std::pair<std::string, std::string> cases[] = {
       {"Plain <b>", "Plain &lt;b&gt;"},
-      {"Title line\nSecond line\nThird",
-       "<strong>Title line</strong><br/>\nSecond line<br/>\nThird"},
+      {"Title line\nSecond line\nThird", "<strong>Title line</strong><br/>\nSecond line<br/>\nThird"},
       {"\nrest", "<strong></strong><br/>\nrest"},
       {"end\n", "<strong>end</strong><br/>\n"},
   };
@@ -181,8 +179,7 @@ TEST_F(NodeRendering, BoldListItems) {
   // In a bullet list only items with nested items are bold; nested items
   // never are, and form a bullet list whatever the parent list is.
   const ast::BulletListNode bullets{
-      .items = {item("Parent", {item("Child", {item("Grandchild")})}), item("Other")},
-      .node_id = ""};
+      .items = {item("Parent", {item("Child", {item("Grandchild")})}), item("Other")}, .node_id = ""};
   EXPECT_EQ(render(bullets),
             "<ul class=\"scb-list scb-bullet-list\">\n"
             "<li><strong>Parent</strong>\n<ul class=\"scb-list scb-bullet-list\">\n"
@@ -302,8 +299,9 @@ TEST_F(NodeRendering, TableUsesTheTableTemplate) {
   templates.table = "[{CAPTION}]{TABLE}";
   ast::TableNode table;
   table.data_source = "a  b";
-  EXPECT_EQ(render(table), "[]<table class=\"scb-table-inner\"><tbody><tr><td>a</td><td>b</td>"
-                           "</tr></tbody></table>");
+  EXPECT_EQ(render(table),
+            "[]<table class=\"scb-table-inner\"><tbody><tr><td>a</td><td>b</td>"
+            "</tr></tbody></table>");
 }
 
 }  // namespace

@@ -33,15 +33,13 @@ std::string branch(bool open, const std::string& anchor, const std::string& labe
          anchor + "\">" + label + "</a></div></summary><ul>" + children + "</ul></details></li>";
 }
 
-std::string tree(const std::string& items) {
-  return "<ul class=\"scb-outline-tree\">" + items + "</ul>";
-}
+std::string tree(const std::string& items) { return "<ul class=\"scb-outline-tree\">" + items + "</ul>"; }
 
 TEST(RenderOutline, NestsByLevel) {
   EXPECT_EQ(render_outline({}, std::nullopt), tree(""));
 
-  const std::vector<ast::Node> nodes = {section("1", 1), ast::ParagraphNode{.text = "p"},
-                                        section("1.1", 2), section("1.2", 2), section("2", 1)};
+  const std::vector<ast::Node> nodes = {section("1", 1), ast::ParagraphNode{.text = "p"}, section("1.1", 2),
+                                        section("1.2", 2), section("2", 1)};
   EXPECT_EQ(render_outline(nodes, std::nullopt),
             tree(branch(true, "sec-1", "1 T", leaf("sec-1-1", "1.1 T") + leaf("sec-1-2", "1.2 T")) +
                  leaf("sec-2", "2 T")));
@@ -50,8 +48,8 @@ TEST(RenderOutline, NestsByLevel) {
 TEST(RenderOutline, OpenDepth) {
   const std::vector<ast::Node> nodes = {section("1", 1), section("1.1", 2), section("1.1.1", 3)};
   const auto expected = [](bool open1, bool open2) {
-    return tree(branch(open1, "sec-1", "1 T",
-                       branch(open2, "sec-1-1", "1.1 T", leaf("sec-1-1-1", "1.1.1 T"))));
+    return tree(
+        branch(open1, "sec-1", "1 T", branch(open2, "sec-1-1", "1.1 T", leaf("sec-1-1-1", "1.1.1 T"))));
   };
   EXPECT_EQ(render_outline(nodes, std::nullopt), expected(true, false));
   EXPECT_EQ(render_outline(nodes, 3), expected(true, true));
@@ -60,12 +58,11 @@ TEST(RenderOutline, OpenDepth) {
 }
 
 TEST(RenderOutline, DropsEntriesWithoutParentAndEscapes) {
-  const std::vector<ast::Node> nodes = {
-      section("0.5", 2), section("1", 1), section("1.1.1", 3), section("1.2", 2),
-      section("2.", 0, "A & \"B\"", {section("2.1", 2)})};
-  EXPECT_EQ(render_outline(nodes, std::nullopt),
-            tree(branch(true, "sec-1", "1 T", leaf("sec-1-2", "1.2 T")) +
-                 leaf("sec-2", "2. A &amp; &quot;B&quot;")));
+  const std::vector<ast::Node> nodes = {section("0.5", 2), section("1", 1), section("1.1.1", 3),
+                                        section("1.2", 2),
+                                        section("2.", 0, "A & \"B\"", {section("2.1", 2)})};
+  EXPECT_EQ(render_outline(nodes, std::nullopt), tree(branch(true, "sec-1", "1 T", leaf("sec-1-2", "1.2 T")) +
+                                                      leaf("sec-2", "2. A &amp; &quot;B&quot;")));
 }
 
 TEST(BuildOutlineTree, ReturnsWhereItStopped) {
@@ -104,10 +101,10 @@ TEST(BuildOutlineTree, DeepestLevelsAndLongRuns) {
 std::string toc_item(int level, const std::string& anchor, const std::string& number,
                      const std::string& title) {
   const std::string l = std::to_string(level);
-  return "<li class=\"scb-pdf-toc-item lvl-" + l + "\" data-scb-level=\"" + l +
-         "\" data-scb-anchor=\"" + anchor + "\"><a class=\"scb-pdf-toc-link\" href=\"#" + anchor +
-         "\"><span class=\"scb-pdf-toc-secnum\">" + number +
-         "</span> <span class=\"scb-pdf-toc-text\">" + title + "</span></a></li>";
+  return "<li class=\"scb-pdf-toc-item lvl-" + l + "\" data-scb-level=\"" + l + "\" data-scb-anchor=\"" +
+         anchor + "\"><a class=\"scb-pdf-toc-link\" href=\"#" + anchor +
+         "\"><span class=\"scb-pdf-toc-secnum\">" + number + "</span> <span class=\"scb-pdf-toc-text\">" +
+         title + "</span></a></li>";
 }
 
 std::string toc(const std::string& title, const std::string& items) {
@@ -118,8 +115,8 @@ std::string toc(const std::string& title, const std::string& items) {
 
 TEST(RenderPdfToc, SwitchTitleAndDepth) {
   SidecarRenderHints settings;
-  const std::vector<ast::Node> nodes = {section("1", 1), section("1.1.1.1", 4),
-                                        section("1.1.1", 3), section("2.", 1, "Scope")};
+  const std::vector<ast::Node> nodes = {section("1", 1), section("1.1.1.1", 4), section("1.1.1", 3),
+                                        section("2.", 1, "Scope")};
   const std::string level_one = toc_item(1, "sec-1", "1", "T");
   const std::string level_three = toc_item(3, "sec-1-1-1", "1.1.1", "T");
   const std::string scope = toc_item(1, "sec-2", "2.", "Scope");
@@ -133,8 +130,7 @@ TEST(RenderPdfToc, SwitchTitleAndDepth) {
   EXPECT_EQ(render_pdf_toc(nodes, settings), toc("A &amp; B", level_one + scope));
   settings.pdf.pdf_toc_max_depth = 4;
   EXPECT_EQ(render_pdf_toc(nodes, settings),
-            toc("A &amp; B",
-                level_one + toc_item(4, "sec-1-1-1-1", "1.1.1.1", "T") + level_three + scope));
+            toc("A &amp; B", level_one + toc_item(4, "sec-1-1-1-1", "1.1.1.1", "T") + level_three + scope));
 
   settings.pdf.pdf_toc_enabled = false;
   EXPECT_EQ(render_pdf_toc(nodes, settings), "");
@@ -157,8 +153,7 @@ TEST(RenderPdfToc, DescendsIntoSectionChildrenAndEscapes) {
 
   EXPECT_EQ(render_pdf_toc(nodes, SidecarRenderHints{}),
             toc("Contents", toc_item(1, "sec-1", "1", "A") + toc_item(2, "sec-1-1", "1.1", "B") +
-                                toc_item(1, "9-t", "9", "&lt;T&gt;") +
-                                toc_item(1, "sec-2", "2", "T")));
+                                toc_item(1, "9-t", "9", "&lt;T&gt;") + toc_item(1, "sec-2", "2", "T")));
 }
 
 }  // namespace

@@ -94,24 +94,24 @@ TEST_F(PageAssembly, PartsFollowProfileSettingsAndComponentSwitches) {
          s.header_enabled = false;
        },
        false, false, false, true},
-      {"header.enabled false", RenderProfile::Screen, [](auto& s) { s.header_enabled = false; },
-       false, true, true, false},
-      {"header component off", RenderProfile::Screen,
-       [](auto& s) { s.components["header"] = false; }, false, true, true, false},
-      {"Header is another name", RenderProfile::Screen,
-       [](auto& s) { s.components["Header"] = false; }, true, true, true, false},
-      {"outline.enabled false", RenderProfile::Screen, [](auto& s) { s.outline_enabled = false; },
-       true, false, true, false},
-      {"outline component off", RenderProfile::Screen,
-       [](auto& s) { s.components["outline"] = false; }, true, false, true, false},
-      {"cover.enabled false on screen", RenderProfile::Screen,
-       [](auto& s) { s.cover_enabled = false; }, true, true, false, false},
-      {"cover.enabled false in print", RenderProfile::Pdf, [](auto& s) { s.cover_enabled = false; },
-       false, false, false, false},
+      {"header.enabled false", RenderProfile::Screen, [](auto& s) { s.header_enabled = false; }, false, true,
+       true, false},
+      {"header component off", RenderProfile::Screen, [](auto& s) { s.components["header"] = false; }, false,
+       true, true, false},
+      {"Header is another name", RenderProfile::Screen, [](auto& s) { s.components["Header"] = false; }, true,
+       true, true, false},
+      {"outline.enabled false", RenderProfile::Screen, [](auto& s) { s.outline_enabled = false; }, true,
+       false, true, false},
+      {"outline component off", RenderProfile::Screen, [](auto& s) { s.components["outline"] = false; }, true,
+       false, true, false},
+      {"cover.enabled false on screen", RenderProfile::Screen, [](auto& s) { s.cover_enabled = false; }, true,
+       true, false, false},
+      {"cover.enabled false in print", RenderProfile::Pdf, [](auto& s) { s.cover_enabled = false; }, false,
+       false, false, false},
       {"document_intro component off", RenderProfile::Screen,
        [](auto& s) { s.components["document_intro"] = false; }, true, true, false, false},
-      {"cover component off", RenderProfile::Pdf, [](auto& s) { s.components["cover"] = false; },
-       false, false, false, false},
+      {"cover component off", RenderProfile::Pdf, [](auto& s) { s.components["cover"] = false; }, false,
+       false, false, false},
   };
   for (const auto& c : cases) {
     settings = SidecarRenderHints{};
@@ -122,8 +122,7 @@ TEST_F(PageAssembly, PartsFollowProfileSettingsAndComponentSwitches) {
     EXPECT_EQ(result.find("scb-doc-intro") != std::string::npos, c.intro) << c.name;
     EXPECT_EQ(result.find("C[") != std::string::npos, c.cover) << c.name;
     // The print contents do not depend on the cover switch.
-    EXPECT_EQ(result.find("scb-pdf-toc") != std::string::npos, c.profile == RenderProfile::Pdf)
-        << c.name;
+    EXPECT_EQ(result.find("scb-pdf-toc") != std::string::npos, c.profile == RenderProfile::Pdf) << c.name;
     EXPECT_THAT(result, HasSubstr("<p>body</p>")) << c.name;
   }
 }
@@ -155,11 +154,17 @@ TEST_F(PageAssembly, ScreenHeaderSources) {
       {"no title, nothing else", [](auto&, auto& d) { d.title.clear(); }, ""},
       {"metadata keys",
        [](auto&, auto& d) {
-         d.metadata = {{"HeaderLeft", "L"}, {"HeaderCenter", "C"}, {"HeaderRight", "R"},
-                       {"HeaderSvgSrc", "https://x/logo.svg"}, {"Version", "9"}};
+         d.metadata = {{"HeaderLeft", "L"},
+                       {"HeaderCenter", "C"},
+                       {"HeaderRight", "R"},
+                       {"HeaderSvgSrc", "https://x/logo.svg"},
+                       {"Version", "9"}};
        },
        "H[https://x/logo.svg|L|C|R]"},
-      {"version at the right", [](auto&, auto& d) { d.metadata = {{"Version", "1 < 2"}}; },
+      {"version at the right",
+       [](auto&, auto& d) {
+         d.metadata = {{"Version", "1 < 2"}};
+       },
        "H[||Doc|1 &lt; 2]"},
       {"cover title is the center fallback",
        [](auto&, auto& d) { d.cover = ast::DocumentCover{.title = "Cover"}; }, "H[||Cover|]"},
@@ -205,9 +210,9 @@ TEST_F(PageAssembly, PrintStyle) {
   // An unreadable path still gives the break rule and the margin boxes.
   settings.css_print = "missing.css";
   const std::string unreadable = page(RenderProfile::Pdf);
-  EXPECT_TRUE(unreadable.starts_with(
-      "\n<style>\n@media print { .scb-section.lvl-2 { break-before: page; "
-      "page-break-before: always; } }\n</style>\n<style>\n/* Stage-D"))
+  EXPECT_TRUE(
+      unreadable.starts_with("\n<style>\n@media print { .scb-section.lvl-2 { break-before: page; "
+                             "page-break-before: always; } }\n</style>\n<style>\n/* Stage-D"))
       << unreadable;
   EXPECT_THAT(unreadable, HasSubstr("@top-center { content: \"Doc\";"));
 

@@ -100,10 +100,9 @@ TEST(ResolvePlaceholder, TitleSubtitleAndDescription) {
 TEST(ResolvePlaceholder, TitleBlockMetadataAndSidecarPrecedence) {
   FillBudget budget = FillBudget::for_input(0);
   SidecarRenderHints settings;
-  ast::Document document =
-      document_with(std::nullopt, {{"Author", "Editorial Office"}, {"Version", "1.0"}});
-  EXPECT_EQ(resolve_placeholder("by {metadata.author} / {metadata.Author} / {metadata.AUTHOR}",
-                                document, settings, budget),
+  ast::Document document = document_with(std::nullopt, {{"Author", "Editorial Office"}, {"Version", "1.0"}});
+  EXPECT_EQ(resolve_placeholder("by {metadata.author} / {metadata.Author} / {metadata.AUTHOR}", document,
+                                settings, budget),
             "by Editorial Office / Editorial Office / {metadata.AUTHOR}");
 
   settings.metadata = {{"version", "2.0"}, {"project", "P"}};

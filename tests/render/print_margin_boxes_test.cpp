@@ -18,7 +18,7 @@ constexpr const char* kClose =
     "  @bottom-center { content: none; }\n  @bottom-right { content: none; }\n}\n</style>";
 
 std::string boxes(const std::string (&values)[6]) {
-  const char* names[] = {"top-left", "top-center", "top-right",
+  const char* names[] = {"top-left",    "top-center",    "top-right",
                          "bottom-left", "bottom-center", "bottom-right"};
   std::string out = kOpen;
   for (int i = 0; i < 6; ++i) {
@@ -56,8 +56,7 @@ TEST(CssStringEscape, KeepsTheTextInsideItsStringAndStyleElement) {
   EXPECT_EQ(css_string_escape("a\"b\\c\nd\re"), "a\\\"b\\\\c d e");
   EXPECT_EQ(css_string_escape("\\\""), "\\\\\\\"");
   // A "<" would let "</style>" end the style element early.
-  EXPECT_EQ(css_string_escape("</style><script>x</script>"),
-            "\\3c /style>\\3c script>x\\3c /script>");
+  EXPECT_EQ(css_string_escape("</style><script>x</script>"), "\\3c /style>\\3c script>x\\3c /script>");
 }
 
 TEST(RenderPdfMarginBoxesCss, OffUnlessASideIsSwitchedOn) {
@@ -76,9 +75,9 @@ TEST(RenderPdfMarginBoxesCss, FooterDefaults) {
   ast::Document document;
   SidecarRenderHints settings;
   settings.pdf.pdf_footer_enabled = true;
-  EXPECT_EQ(render_pdf_margin_boxes_css(document, settings, budget),
-            boxes({"none", "none", "none", "none", "none",
-                   "\"Page \" counter(page) \" / \" counter(pages)"}));
+  EXPECT_EQ(
+      render_pdf_margin_boxes_css(document, settings, budget),
+      boxes({"none", "none", "none", "none", "none", "\"Page \" counter(page) \" / \" counter(pages)"}));
 }
 
 TEST(RenderPdfMarginBoxesCss, HeaderDefaultsResolveMetadata) {
@@ -107,9 +106,8 @@ TEST(RenderPdfMarginBoxesCss, ConfiguredTextsAreResolvedAndEscapedForCss) {
   settings.pdf.pdf_footer_center = "{DATE}";
   settings.pdf.pdf_footer_right = "{page}";
   const std::string css = render_pdf_margin_boxes_css(document, settings, budget);
-  EXPECT_EQ(css, boxes({"none", "\"A \\\"B\\\"\"",
-                        "\"\\3c /style>\\3c script>alert(1)\\3c /script>\"", "\"line break\"",
-                        "\"{DATE}\"", "counter(page)"}));
+  EXPECT_EQ(css, boxes({"none", "\"A \\\"B\\\"\"", "\"\\3c /style>\\3c script>alert(1)\\3c /script>\"",
+                        "\"line break\"", "\"{DATE}\"", "counter(page)"}));
   // The only "</style>" is the element's own end.
   EXPECT_EQ(css.find("</style>"), css.size() - 8);
 }
@@ -118,7 +116,8 @@ TEST(RenderPrintRuntimeScript, FixedElement) {
   const std::string_view script = render_print_runtime_script();
   EXPECT_EQ(script.size(), 538u);
   EXPECT_TRUE(script.starts_with("<script>\n(function () {\n  \"use strict\";\n"));
-  EXPECT_TRUE(script.ends_with("  window.addEventListener(\"beforeprint\", preparePrint);\n})();\n</script>"));
+  EXPECT_TRUE(
+      script.ends_with("  window.addEventListener(\"beforeprint\", preparePrint);\n})();\n</script>"));
   EXPECT_NE(script.find("setAttribute(\"data-scb-print-runtime\", \"prepared\")"), std::string_view::npos);
 }
 

@@ -31,31 +31,27 @@ ast::Document field_guide() {
                                       .metadata = document.metadata};
 
   ast::SectionNode start{.number = "1", .title = "Start", .level = 1, .node_id = "sec-1"};
-  start.children.push_back(ast::ParagraphNode{.text = "Welcome.\nSee example.org for more.",
-                                              .node_id = "p-1-0"});
+  start.children.push_back(
+      ast::ParagraphNode{.text = "Welcome.\nSee example.org for more.", .node_id = "p-1-0"});
   start.children.push_back(ast::BulletListNode{
-      .items = {{.text = "Parent", .children = {{.text = "Child", .node_id = "li-c"}},
-                 .node_id = "li-p"},
+      .items = {{.text = "Parent", .children = {{.text = "Child", .node_id = "li-c"}}, .node_id = "li-p"},
                 {.text = "Other", .node_id = "li-o"}},
       .node_id = "ul-1-1"});
 
   ast::SectionNode details{.number = "1.1", .title = "Details", .level = 2, .node_id = "sec-1.1"};
-  details.children.push_back(ast::OrderedListNode{
-      .items = {{.text = "One", .node_id = "li-1"}, {.text = "Two", .node_id = "li-2"}},
-      .node_id = "ol-1.1-0"});
+  details.children.push_back(
+      ast::OrderedListNode{.items = {{.text = "One", .node_id = "li-1"}, {.text = "Two", .node_id = "li-2"}},
+                           .node_id = "ol-1.1-0"});
   ast::AdmonitionNode note{.level = "Note", .node_id = "inj-admonition-0"};
   note.render_hints = ast::NodeRenderHints{{"title", "Heads up"}};
   note.children.push_back(ast::ParagraphNode{.text = "Mind the gap.", .node_id = "p-n"});
   details.children.push_back(note);
 
   ast::SectionNode reference{.number = "2", .title = "Reference", .level = 1, .node_id = "sec-2"};
-  reference.children.push_back(ast::FigureNode{.src = "SIDECAR/assets/dot.png",
-                                               .alt = "Dot",
-                                               .caption = "A dot",
-                                               .node_id = "inj-figure-1"});
-  reference.children.push_back(ast::CodeBlockNode{.language = "sh",
-                                                  .content = "echo \"hi\" && exit",
-                                                  .node_id = "inj-code_block-2"});
+  reference.children.push_back(ast::FigureNode{
+      .src = "SIDECAR/assets/dot.png", .alt = "Dot", .caption = "A dot", .node_id = "inj-figure-1"});
+  reference.children.push_back(
+      ast::CodeBlockNode{.language = "sh", .content = "echo \"hi\" && exit", .node_id = "inj-code_block-2"});
   reference.children.push_back(ast::TableNode{.data_source = "A  1\nB  2",
                                               .caption = "Pairs",
                                               .columns = std::vector<std::string>{"Key", "Value"},
@@ -76,22 +72,23 @@ InMemoryAssetResolver field_guide_project() {
 }
 
 std::string expected_page(const std::string& name) {
-  const auto page = support::read_file_text(std::string(SCRIBLON_FIXTURES_DIR) +
-                                            "/render/pages/" + name);
+  const auto page = support::read_file_text(std::string(SCRIBLON_FIXTURES_DIR) + "/render/pages/" + name);
   EXPECT_TRUE(page.has_value()) << name;
   return page.value_or("");
 }
 
 TEST(RenderHtml, WholeScreenPageFromBuiltinTemplates) {
-  EXPECT_EQ(render_html_with_resolver_profile(field_guide(), field_guide_project(),
-                                              RenderProfile::Screen, kBudget).value(),
-            expected_page("field_guide.screen.html"));
+  EXPECT_EQ(
+      render_html_with_resolver_profile(field_guide(), field_guide_project(), RenderProfile::Screen, kBudget)
+          .value(),
+      expected_page("field_guide.screen.html"));
 }
 
 TEST(RenderHtml, WholePrintPageFromBuiltinTemplates) {
-  EXPECT_EQ(render_html_with_resolver_profile(field_guide(), field_guide_project(),
-                                              RenderProfile::Pdf, kBudget).value(),
-            expected_page("field_guide.print.html"));
+  EXPECT_EQ(
+      render_html_with_resolver_profile(field_guide(), field_guide_project(), RenderProfile::Pdf, kBudget)
+          .value(),
+      expected_page("field_guide.print.html"));
 }
 
 const ast::Document kMinimalDocument{.title = "T"};
@@ -99,8 +96,8 @@ const ast::Document kMinimalDocument{.title = "T"};
 TEST(RenderHtml, SidecarFileDecidesOnThePrintStyleSheet) {
   InMemoryAssetResolver without_sidecar;
   without_sidecar.add("SIDECAR/css/print.css", "PRINT-CSS");
-  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, without_sidecar,
-                                              RenderProfile::Pdf, kBudget).value()
+  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, without_sidecar, RenderProfile::Pdf, kBudget)
+                .value()
                 .find("<style>\nPRINT-CSS\n</style>"),
             std::string::npos);
 
@@ -118,15 +115,17 @@ TEST(RenderHtml, SidecarFileThatIsNotUtf8CountsAsMissing) {
   InMemoryAssetResolver resolver;
   resolver.add("SIDECAR/css/print.css", "PRINT-CSS")
       .add("SIDECAR/sidecar.yaml", "render:\n  css:\n    print: \xFF.css\n");
-  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Pdf, kBudget).value()
+  EXPECT_NE(render_html_with_resolver_profile(kMinimalDocument, resolver, RenderProfile::Pdf, kBudget)
+                .value()
                 .find("PRINT-CSS"),
             std::string::npos);
 }
 
 TEST(RenderHtml, SidecarSettingsAndTemplatesAreRead) {
   InMemoryAssetResolver resolver;
-  resolver.add("SIDECAR/sidecar.yaml",
-               "render:\n  templates:\n    base: \"mine.html\"\n  header:\n    left: Hi\n")
+  resolver
+      .add("SIDECAR/sidecar.yaml",
+           "render:\n  templates:\n    base: \"mine.html\"\n  header:\n    left: Hi\n")
       .add("mine.html", "{TITLE}|{HEADER}")
       .add("SIDECAR/templates/header.html", "[{HEADER_LEFT}]");
   EXPECT_EQ(
@@ -216,8 +215,8 @@ class RenderHtmlOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     root = std::filesystem::temp_directory_path() /
-           ("scriblon-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("scriblon-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
   }
@@ -244,8 +243,7 @@ TEST_F(RenderHtmlOnDisk, EmbeddedPagesReadBelowTheRoot) {
   write("SIDECAR/sidecar.yaml", "render:\n  css:\n    blocks: \"css/b.css\"\n");
   write("css/b.css", "B-CSS");
   write("SIDECAR/templates/paragraph.html", "<p class=\"mine\">{TEXT}</p>");
-  const ast::Document document{.title = "T",
-                               .children = {ast::ParagraphNode{.text = "x", .node_id = "p"}}};
+  const ast::Document document{.title = "T", .children = {ast::ParagraphNode{.text = "x", .node_id = "p"}}};
   const std::string page = render_html_embedded(document, root.string(), kBudget).value();
   EXPECT_NE(page.find("<p class=\"mine\">x</p>"), std::string::npos);
   EXPECT_NE(page.find("<style>\nB-CSS\n</style>"), std::string::npos);

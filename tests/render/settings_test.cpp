@@ -46,10 +46,8 @@ TEST(ParseSidecarRenderHints, StartRecordHasDefaultPathsOnly) {
 TEST(ParseSidecarRenderHints, IndentationSectionsAndComments) {
   run_cases({
       {"only injection lists",
-       "injections:\n  - target: {section: \"1\"}\n    left: x\nreclassify:\n  - header: y\n",
-       [](auto&) {}},
-      {"sample layout with quoted value",
-       "render:\n  header:\n    left: \"{metadata.author}\"\n",
+       "injections:\n  - target: {section: \"1\"}\n    left: x\nreclassify:\n  - header: y\n", [](auto&) {}},
+      {"sample layout with quoted value", "render:\n  header:\n    left: \"{metadata.author}\"\n",
        [](auto& h) { h.header_left = "{metadata.author}"; }},
       {"key directly below render matches nothing", "render:\n  left: x\n", [](auto&) {}},
       {"key indented by 2 after a section header", "render:\n  header:\n  left: x\n",
@@ -64,8 +62,8 @@ TEST(ParseSidecarRenderHints, IndentationSectionsAndComments) {
        [](auto& h) { h.header_center = "a # b"; }},
       {"key without value at indentation 4 is a subsection header",
        "render:\n  header:\n    left:\n    right: R\n", [](auto& h) { h.header_right = "R"; }},
-      {"key without value at indentation 6 stores the empty text",
-       "render:\n  outline:\n      title:\n", [](auto& h) { h.outline_title = ""; }},
+      {"key without value at indentation 6 stores the empty text", "render:\n  outline:\n      title:\n",
+       [](auto& h) { h.outline_title = ""; }},
       {"value ending in a colon at indentation 4 becomes a header",
        "render:\n  cover:\n    title: Part:\n    date: D\n", [](auto& h) { h.cover_date = "D"; }},
       {"tab-indented key line ends the render section",
@@ -75,16 +73,15 @@ TEST(ParseSidecarRenderHints, IndentationSectionsAndComments) {
        [](auto& h) { h.header_left = "x"; }},
       {"render: with a comment or capital R is another section",
        "render: # x\n  header:\n    left: a\nRender:\n  header:\n    left: b\n", [](auto&) {}},
-      {"CRLF line ends", "render:\r\n  header:\r\n    left: x\r\n",
-       [](auto& h) { h.header_left = "x"; }},
+      {"CRLF line ends", "render:\r\n  header:\r\n    left: x\r\n", [](auto& h) { h.header_left = "x"; }},
       {"second render line keeps filling the record",
        "render:\n  header:\n    left: a\nother: 1\nrender:\n  cover:\n    title: t\n",
        [](auto& h) {
          h.header_left = "a";
          h.cover_title = "t";
        }},
-      {"metadata section inside render is an ordinary section",
-       "render:\n  metadata:\n    title: x\n", [](auto&) {}},
+      {"metadata section inside render is an ordinary section", "render:\n  metadata:\n    title: x\n",
+       [](auto&) {}},
       {"unknown keys and sections are ignored",
        "render:\n  header:\n    colour: red\n  sidebar:\n    left: x\n", [](auto&) {}},
       {"header name keeps inner spaces", "render:\n  header :\n    left: x\n", [](auto&) {}},
@@ -95,18 +92,16 @@ TEST(ParseSidecarRenderHints, IndentationSectionsAndComments) {
 
 TEST(ParseSidecarRenderHints, QuotingOfValues) {
   run_cases({
-      {"single quotes", "render:\n  header:\n    left: 'a b'\n",
-       [](auto& h) { h.header_left = "a b"; }},
+      {"single quotes", "render:\n  header:\n    left: 'a b'\n", [](auto& h) { h.header_left = "a b"; }},
       {"backslash escape stays", "render:\n  header:\n    left: \"a\\\"b\"\n",
        [](auto& h) { h.header_left = "a\\\"b"; }},
       {"doubled single quote stays", "render:\n  header:\n    left: 'it''s'\n",
        [](auto& h) { h.header_left = "it''s"; }},
-      {"quoted value followed by a comment keeps its quotes",
-       "render:\n  header:\n    left: \"x\" # c\n", [](auto& h) { h.header_left = "\"x\" # c"; }},
+      {"quoted value followed by a comment keeps its quotes", "render:\n  header:\n    left: \"x\" # c\n",
+       [](auto& h) { h.header_left = "\"x\" # c"; }},
       {"inner text is not trimmed", "render:\n  header:\n    left: \" x \"\n",
        [](auto& h) { h.header_left = " x "; }},
-      {"a lone quote stays", "render:\n  header:\n    left: \"\n",
-       [](auto& h) { h.header_left = "\""; }},
+      {"a lone quote stays", "render:\n  header:\n    left: \"\n", [](auto& h) { h.header_left = "\""; }},
       {"mismatched quotes stay", "render:\n  header:\n    left: 'x\"\n",
        [](auto& h) { h.header_left = "'x\""; }},
   });
@@ -126,8 +121,9 @@ TEST(ParseSidecarRenderHints, BooleansAndNumbers) {
        "render:\n  header:\n    enabled: 1\n  cover:\n    enabled: true # c\n", [](auto&) {}},
       {"a later unreadable value unsets a switch",
        "render:\n  header:\n    enabled: false\n    enabled: maybe\n", [](auto&) {}},
-      {"depths: 3, +3 and quoted", "render:\n  outline:\n    max_depth: +3\n  pdf:\n    toc:\n"
-                                   "      max_depth: '3'\n",
+      {"depths: 3, +3 and quoted",
+       "render:\n  outline:\n    max_depth: +3\n  pdf:\n    toc:\n"
+       "      max_depth: '3'\n",
        [](auto& h) {
          h.outline_max_depth = 3;
          h.pdf.pdf_toc_max_depth = 3;
@@ -185,15 +181,15 @@ TEST(ParseSidecarRenderHints, PdfKeys) {
 
 TEST(ParseSidecarRenderHints, PathsAndAssetsPrecedence) {
   run_cases({
-      {"templates and css", "render:\n  templates:\n    code_block: t/cb.html\n  css:\n"
-                            "    cover: c.css\n    print: p.css\n",
+      {"templates and css",
+       "render:\n  templates:\n    code_block: t/cb.html\n  css:\n"
+       "    cover: c.css\n    print: p.css\n",
        [](auto& h) {
          h.template_code_block = "t/cb.html";
          h.css_cover = "c.css";
          h.css_print = "p.css";
        }},
-      {"first asset logo is kept",
-       "render:\n  assets:\n    logo: a.svg\n    header_logo: b.svg\n",
+      {"first asset logo is kept", "render:\n  assets:\n    logo: a.svg\n    header_logo: b.svg\n",
        [](auto& h) { h.header_logo = "a.svg"; }},
       {"header.logo after assets.logo wins",
        "render:\n  assets:\n    logo: a.svg\n  header:\n    logo: b.svg\n",
@@ -230,8 +226,8 @@ TEST(ParseSidecarRenderHints, ComponentsAndMetadata) {
       {"unreadable switch keeps the earlier one",
        "render:\n  components:\n    table:\n      enabled: off\n      enabled: maybe\n",
        [](auto& h) { h.components["table"] = false; }},
-      {"enabled must be indented by 6 or more",
-       "render:\n  components:\n    table:\n    enabled: false\n", [](auto&) {}},
+      {"enabled must be indented by 6 or more", "render:\n  components:\n    table:\n    enabled: false\n",
+       [](auto&) {}},
       {"no component name", "render:\n  components:\n      enabled: false\n", [](auto&) {}},
       {"metadata keys lowered, later value wins, nested and empty values skipped",
        "metadata:\n  Title: First\n  title: 'Second'\n  author:\n    name: x\n  empty: \"\"\n"

@@ -22,10 +22,9 @@ TEST(BuiltinTemplates, LengthsAndEndings) {
     std::size_t length;
   };
   const Case cases[] = {
-      {builtin.base, 341},      {builtin.layout, 297},    {builtin.header, 372},
-      {builtin.cover, 422},     {builtin.section, 433},   {builtin.paragraph, 35},
-      {builtin.list, 54},       {builtin.figure, 117},    {builtin.code_block, 135},
-      {builtin.admonition, 163}, {builtin.table, 96},
+      {builtin.base, 341},       {builtin.layout, 297},     {builtin.header, 372}, {builtin.cover, 422},
+      {builtin.section, 433},    {builtin.paragraph, 35},   {builtin.list, 54},    {builtin.figure, 117},
+      {builtin.code_block, 135}, {builtin.admonition, 163}, {builtin.table, 96},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.text.size(), c.length) << c.text;
@@ -77,13 +76,12 @@ TEST(LoadWithResolver, ReadsEveryTemplateInOrder) {
               ElementsAre("SIDECAR/templates/base.html", "SIDECAR/templates/base.html",
                           "SIDECAR/templates/layout.html", "SIDECAR/templates/layout.html",
                           "SIDECAR/templates/header.html", "SIDECAR/templates/header.html",
-                          "SIDECAR/templates/cover.html", "SIDECAR/templates/cover.html",
-                          "mine/section.html", "SIDECAR/templates/section.html",
-                          "SIDECAR/templates/paragraph.html", "SIDECAR/templates/paragraph.html",
-                          "SIDECAR/templates/list.html", "SIDECAR/templates/list.html",
-                          "SIDECAR/templates/figure.html", "SIDECAR/templates/figure.html",
-                          "SIDECAR/templates/code_block.html", "SIDECAR/templates/code_block.html",
-                          "SIDECAR/templates/code-block.html",
+                          "SIDECAR/templates/cover.html", "SIDECAR/templates/cover.html", "mine/section.html",
+                          "SIDECAR/templates/section.html", "SIDECAR/templates/paragraph.html",
+                          "SIDECAR/templates/paragraph.html", "SIDECAR/templates/list.html",
+                          "SIDECAR/templates/list.html", "SIDECAR/templates/figure.html",
+                          "SIDECAR/templates/figure.html", "SIDECAR/templates/code_block.html",
+                          "SIDECAR/templates/code_block.html", "SIDECAR/templates/code-block.html",
                           "SIDECAR/templates/admonition.html", "SIDECAR/templates/admonition.html",
                           "SIDECAR/templates/table.html", "SIDECAR/templates/table.html"));
 }

@@ -6,8 +6,8 @@ namespace scriblon::support {
 namespace {
 
 TEST(UnicodeTest, WhiteSpaceIsExactlyTheUnicodeSet) {
-  for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005,
-                     0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {
+  for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A, 0x2028,
+                     0x2029, 0x202F, 0x205F, 0x3000}) {
     EXPECT_TRUE(is_white_space(c)) << std::hex << static_cast<unsigned>(c);
   }
   for (char32_t c : {0x08, 0x1F, 0x41, 0x180E, 0x200B, 0x2060, 0xFEFF}) {
@@ -42,7 +42,10 @@ TEST(UnicodeTest, Utf8Validation) {
 
 TEST(UnicodeTest, TrimRemovesUnicodeWhiteSpaceOnly) {
   EXPECT_EQ(trim("\xC2\xA0 \t title \xE3\x80\x80\n"), "title");
-  EXPECT_EQ(trim("\xE1\xA0\x8E" "x"), "\xE1\xA0\x8E" "x");  // U+180E is not white space
+  EXPECT_EQ(trim("\xE1\xA0\x8E"
+                 "x"),
+            "\xE1\xA0\x8E"
+            "x");  // U+180E is not white space
   EXPECT_EQ(trim("   "), "");
   EXPECT_EQ(trim_start("  a "), "a ");
   EXPECT_EQ(trim_end("  a "), "  a");
@@ -71,10 +74,10 @@ TEST(UnicodeTest, CodePointIterationAndCounting) {
 
 TEST(UnicodeTest, LowerCasingIsFull) {
   EXPECT_EQ(to_lower("NOTE"), "note");
-  EXPECT_EQ(to_lower("\xC3\x84RGER"), "\xC3\xA4rger");        // Ä
-  EXPECT_EQ(to_lower("\xC4\xB0"), "i\xCC\x87");               // İ -> i + dot above
+  EXPECT_EQ(to_lower("\xC3\x84RGER"), "\xC3\xA4rger");                          // Ä
+  EXPECT_EQ(to_lower("\xC4\xB0"), "i\xCC\x87");                                 // İ -> i + dot above
   EXPECT_EQ(to_lower("\xCE\xA3\xCE\x91\xCE\xA3"), "\xCF\x83\xCE\xB1\xCF\x82");  // ΣΑΣ -> σας
-  EXPECT_EQ(to_lower("\xCE\xA3"), "\xCF\x83");                // a lone sigma is not final
+  EXPECT_EQ(to_lower("\xCE\xA3"), "\xCF\x83");                                  // a lone sigma is not final
 }
 
 }  // namespace
