@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!strict_warnings.str().empty()) std::abort();
   const bool lenient_clean = lenient && lenient_warnings.str().empty();
   if (strict.has_value() != lenient_clean) std::abort();
-  // Compared as JSON: render hints may hold NaN, which never equals itself.
+  // Both modes must write the same JSON.
   if (strict && scriblon::ast::serialize(*strict) != scriblon::ast::serialize(*lenient)) std::abort();
   if (lenient) (void)scriblon::ast::serialize(*lenient);
   if (!(base == kPristine)) std::abort();

@@ -16,6 +16,14 @@ std::optional<std::size_t> just_after(std::optional<std::size_t> position) {
   return position ? std::optional(*position + 1) : std::nullopt;
 }
 
+// A missing target: an error when strict, else a warning and the node goes last.
+support::Result<void> report_and_append(EditableSection& section, ast::Node node, const std::string& message,
+                                        const ProblemReporter& reporter) {
+  if (auto reported = reporter.report(message, kAppending); !reported) return reported;
+  append(section, std::move(node));
+  return {};
+}
+
 // Inserts at `position`; without one, `label` and `n` name the missing target.
 support::Result<void> insert_at_match(EditableSection& section, ast::Node node,
                                       std::optional<std::size_t> position, const ProblemReporter& reporter,
@@ -24,11 +32,10 @@ support::Result<void> insert_at_match(EditableSection& section, ast::Node node,
     section.blocks().insert(*position, std::move(node));
     return {};
   }
-  const std::string message =
-      "target " + std::string(label) + " #" + std::to_string(n) + " not found in section " + section.number();
-  if (auto reported = reporter.report(message, kAppending); !reported) return reported;
-  append(section, std::move(node));
-  return {};
+  return report_and_append(
+      section, std::move(node),
+      "target " + std::string(label) + " #" + std::to_string(n) + " not found in section " + section.number(),
+      reporter);
 }
 
 }  // namespace
@@ -40,11 +47,10 @@ support::Result<void> insert_after_block(EditableSection& section, ast::Node nod
     section.blocks().insert(n + 1, std::move(node));
     return {};
   }
-  const std::string message = "after_block=" + std::to_string(n) + " is out of range for section '" +
-                              section.number() + "' with " + std::to_string(count) + " child blocks";
-  if (auto reported = reporter.report(message, kAppending); !reported) return reported;
-  append(section, std::move(node));
-  return {};
+  return report_and_append(section, std::move(node),
+                           "after_block=" + std::to_string(n) + " is out of range for section '" +
+                               section.number() + "' with " + std::to_string(count) + " child blocks",
+                           reporter);
 }
 
 support::Result<void> insert_node(EditableSection& section, ast::Node node, const TargetSpec& target,

@@ -211,6 +211,12 @@ std::string at_position(std::size_t line, std::size_t column) {
 
 std::string at_mark(const yaml_mark_t& mark) { return at_position(mark.line + 1, mark.column + 1); }
 
+// The one depth limit, met by a sequence or mapping that opens or by an alias.
+std::unexpected<support::ErrorChain> too_deep(const yaml_mark_t& mark) {
+  return support::fail("recursion limit exceeded: more than " + std::to_string(kMaxYamlDepth) +
+                       " nested levels" + at_mark(mark));
+}
+
 // Frees libyaml's parser state on every path.
 class LibyamlParser {
  public:
@@ -281,10 +287,7 @@ class TreeBuilder {
         }
         case YAML_SEQUENCE_START_EVENT:
         case YAML_MAPPING_START_EVENT: {
-          if (stack_.size() >= kMaxYamlDepth) {
-            return support::fail("recursion limit exceeded: more than " + std::to_string(kMaxYamlDepth) +
-                                 " nested levels" + at_mark(mark));
-          }
+          if (stack_.size() >= kMaxYamlDepth) return too_deep(mark);
           const bool is_sequence = e.type == YAML_SEQUENCE_START_EVENT;
           Frame frame;
           frame.value.kind = is_sequence ? YamlKind::sequence : YamlKind::mapping;
@@ -406,10 +409,7 @@ class TreeBuilder {
     const auto found = anchors_.find(name);
     if (found == anchors_.end()) return support::fail("unknown anchor" + at_mark(mark));
     const YamlValue& anchored = node_of(found->second);
-    if (stack_.size() + anchored.height > kMaxYamlDepth) {
-      return support::fail("recursion limit exceeded: more than " + std::to_string(kMaxYamlDepth) +
-                           " nested levels" + at_mark(mark));
-    }
+    if (stack_.size() + anchored.height > kMaxYamlDepth) return too_deep(mark);
     if (auto charged = charge_copy(anchored, mark); !charged) return std::unexpected(charged.error());
     return anchored;
   }
