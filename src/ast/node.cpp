@@ -2,16 +2,9 @@
 
 namespace scriblon::ast {
 
-bool operator==(const SectionNode& a, const SectionNode& b) {
-  return a.number == b.number && a.title == b.title && a.level == b.level && a.children == b.children &&
-         a.node_id == b.node_id && a.source == b.source && a.semantic_type == b.semantic_type &&
-         a.render_hints == b.render_hints;
-}
-
-bool operator==(const AdmonitionNode& a, const AdmonitionNode& b) {
-  return a.level == b.level && a.children == b.children && a.render_hints == b.render_hints &&
-         a.node_id == b.node_id;
-}
+// Defaulted here, where Node is complete, so that every field takes part.
+bool operator==(const SectionNode&, const SectionNode&) = default;
+bool operator==(const AdmonitionNode&, const AdmonitionNode&) = default;
 
 const char* Node::tag() const {
   static constexpr const char* kTags[] = {"section",   "paragraph", "bullet_list", "ordered_list",
