@@ -25,7 +25,9 @@ std::size_t saturating_times(std::size_t bytes, std::size_t factor) {
 }  // namespace
 
 FillBudget FillBudget::for_input(std::size_t input_bytes) {
-  return FillBudget(saturating_add(kFixedAllowance, saturating_times(input_bytes, kBytesPerByteRead)));
+  FillBudget budget(kFixedAllowance);
+  budget.add_read(input_bytes);
+  return budget;
 }
 
 FillBudget::FillBudget(std::size_t limit) : limit_(limit) {}

@@ -82,43 +82,37 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
   // can match.
   if (text.find(kMetadataPrefix) == std::string_view::npos) return std::string(text);
 
-  // Owned placeholder and value texts; the pairs below view into them.
-  std::vector<std::pair<std::string, std::string>> owned;
-  const auto add = [&](std::string placeholder, std::string value) {
-    owned.emplace_back(std::move(placeholder), std::move(value));
-  };
+  std::vector<std::pair<std::string, std::string>> pairs;
   const auto placeholder_for = [](std::string_view key) {
     return std::string(kMetadataPrefix) + std::string(key) + "}";
   };
 
   const std::optional<std::string> title = sidecar_metadata_value(settings, "title");
-  add("{metadata.title}", title && !title->empty() ? *title : effective_title(document));
+  pairs.emplace_back("{metadata.title}", title && !title->empty() ? *title : effective_title(document));
   const std::optional<std::string> subtitle = sidecar_metadata_value(settings, "subtitle");
-  add("{metadata.subtitle}", subtitle ? *subtitle : document.subtitle.value_or(""));
+  pairs.emplace_back("{metadata.subtitle}", subtitle ? *subtitle : document.subtitle.value_or(""));
   const std::optional<std::string> description = sidecar_metadata_value(settings, "description");
-  add("{metadata.description}", description ? *description : document.description.value_or(""));
+  pairs.emplace_back("{metadata.description}",
+                     description ? *description : document.description.value_or(""));
 
-  for (const auto& [key, value] : settings.metadata) add(placeholder_for(key), value);
+  for (const auto& [key, value] : settings.metadata) pairs.emplace_back(placeholder_for(key), value);
 
   for (const auto& [key, value] : title_block_metadata(document)) {
     std::string lowered = support::ascii_lower(key);
     if (settings.metadata.contains(lowered)) continue;
-    add(placeholder_for(key), value);
-    add(placeholder_for(lowered), value);
+    pairs.emplace_back(placeholder_for(key), value);
+    pairs.emplace_back(placeholder_for(lowered), value);
   }
 
-  std::vector<PlaceholderPair> pairs;
-  pairs.reserve(owned.size());
-  for (const auto& [placeholder, value] : owned) pairs.push_back({placeholder, value});
   // Unlike a template's few fixed pairs, these grow with the metadata, and
   // each pair passes over the whole text: every pass is charged, so that many
   // keys over a long text cannot add up to a build that never ends.
   if (!budget.charge(text.size())) return {};
   std::string filled(text);
   std::string spare;
-  for (const PlaceholderPair& pair : pairs) {
+  for (const auto& [placeholder, value] : pairs) {
     if (!budget.charge(filled.size())) return {};
-    replace_placeholder(filled, pair.placeholder, pair.value, spare, budget);
+    replace_placeholder(filled, placeholder, value, spare, budget);
   }
   return filled;
 }
