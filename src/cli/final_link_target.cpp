@@ -1,7 +1,6 @@
 #include "cli/final_link_target.h"
 
 #include <linux/limits.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,11 +13,12 @@ constexpr int kMaxLinks = 40;
 
 }  // namespace
 
-std::optional<std::filesystem::path> final_link_target(const std::filesystem::path& path) {
+std::optional<LinkEnd> final_link_target(const std::filesystem::path& path) {
   std::filesystem::path current = path;
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat status {};
-    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+    if (::lstat(current.c_str(), &status) != 0) return LinkEnd{std::move(current), std::nullopt};
+    if (!S_ISLNK(status.st_mode)) return LinkEnd{std::move(current), status};
     // Links below /proc report no size, so the buffer has the largest one.
     std::string text(PATH_MAX, '\0');
     const ssize_t length = ::readlink(current.c_str(), text.data(), text.size());

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/final_link_target.h"
 #include "cli/replacement_file.h"
@@ -23,31 +24,29 @@ namespace fs = std::filesystem;
 // not that file (links below /proc, for example).
 std::optional<fs::path> replaceable_target(const fs::path& path, const struct stat* existing) {
   if (existing != nullptr && existing->st_nlink != 1) return std::nullopt;
-  std::optional<fs::path> target = final_link_target(path);
-  if (!target || existing == nullptr) return target;
-  struct stat reached {};
-  if (::stat(target->c_str(), &reached) != 0 || reached.st_dev != existing->st_dev ||
-      reached.st_ino != existing->st_ino) {
+  std::optional<LinkEnd> end = final_link_target(path);
+  if (!end) return std::nullopt;
+  if (existing != nullptr &&
+      (!end->status || end->status->st_dev != existing->st_dev || end->status->st_ino != existing->st_ino)) {
     return std::nullopt;
   }
-  return target;
+  return std::move(end->path);
 }
 
 }  // namespace
 
 support::Result<void> write_output_file(const fs::path& path, std::string_view content) {
-  struct stat existing {};
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  struct stat status {};
+  const struct stat* existing = ::stat(path.c_str(), &status) == 0 ? &status : nullptr;
   // Devices, pipes and directories are opened as they are (a directory then
   // fails as it should).
-  if (exists && !S_ISREG(existing.st_mode)) return support::write_file(path.string(), content);
+  if (existing != nullptr && !S_ISREG(existing->st_mode)) return support::write_file(path.string(), content);
   // Refuse a file that may not be written, as opening it would.
-  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (existing != nullptr && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     return support::fail(support::system_error_text(errno));
   }
-  const struct stat* replaced = exists ? &existing : nullptr;
-  if (const std::optional<fs::path> target = replaceable_target(path, replaced)) {
-    ReplacementFile replacement(*target, replaced);
+  if (const std::optional<fs::path> target = replaceable_target(path, existing)) {
+    ReplacementFile replacement(*target, existing);
     if (replacement.is_open()) {
       if (support::Result<void> written = replacement.write(content); !written) return written;
       const support::Result<bool> placed = replacement.put_in_place();
