@@ -43,7 +43,7 @@ support::Result<void> write_output_file(const fs::path& path, std::string_view c
   if (existing != nullptr && !S_ISREG(existing->st_mode)) return support::write_file(path.string(), content);
   // Refuse a file that may not be written, as opening it would.
   if (existing != nullptr && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return support::fail(support::system_error_text(errno));
+    return support::fail_with_system_error(errno);
   }
   if (const std::optional<fs::path> target = replaceable_target(path, existing)) {
     ReplacementFile replacement(*target, existing);

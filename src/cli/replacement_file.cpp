@@ -59,10 +59,6 @@ std::optional<std::string> make_temporary_name(int directory_fd, MakeName make_n
   return std::nullopt;
 }
 
-std::unexpected<support::ErrorChain> fail_with(int error_number) {
-  return support::fail(support::system_error_text(error_number));
-}
-
 }  // namespace
 
 ReplacementFile::ReplacementFile(const fs::path& target, const struct stat* existing)
@@ -111,7 +107,7 @@ support::Result<bool> ReplacementFile::put_in_place() {
   if (::close(std::exchange(fd_, -1)) != 0) {
     const int error_number = errno;
     discard();
-    return fail_with(error_number);
+    return support::fail_with_system_error(error_number);
   }
   const EndingSignalsHeld held;
   if (::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, target_name_.c_str()) != 0) {

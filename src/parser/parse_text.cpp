@@ -12,7 +12,7 @@ namespace scriblon::parser {
 
 support::Result<ast::Document> parse_text(std::string_view source) {
   // Everything below reads the source as UTF-8.
-  if (!support::is_valid_utf8(source)) return support::fail("stream did not contain valid UTF-8");
+  if (!support::is_valid_utf8(source)) return support::fail(support::kInvalidUtf8Text);
 
   const SourceLines lines(source);
   if (auto checked = check_lines(lines); !checked) return std::unexpected(checked.error());

@@ -14,9 +14,13 @@ namespace scriblon::support {
 
 std::string system_error_text(int error_number) { return std::strerror(error_number); }
 
+std::unexpected<ErrorChain> fail_with_system_error(int error_number) {
+  return fail(system_error_text(error_number));
+}
+
 namespace {
 
-std::unexpected<ErrorChain> fail_with_errno() { return fail(system_error_text(errno)); }
+std::unexpected<ErrorChain> fail_with_errno() { return fail_with_system_error(errno); }
 
 class FileDescriptor {
  public:
@@ -76,7 +80,7 @@ Result<std::string> read_bounded(const std::string& path, Accept accept) {
 }
 
 Result<std::string> checked_utf8(Result<std::string> bytes) {
-  if (bytes && !is_valid_utf8(*bytes)) return fail("stream did not contain valid UTF-8");
+  if (bytes && !is_valid_utf8(*bytes)) return fail(kInvalidUtf8Text);
   return bytes;
 }
 

@@ -41,4 +41,7 @@ Result<void> write_all(int fd, std::string_view content);
 // The system's text for an errno value.
 std::string system_error_text(int error_number);
 
+// A failure whose one message is the system's text for `error_number`.
+std::unexpected<ErrorChain> fail_with_system_error(int error_number);
+
 }  // namespace scriblon::support

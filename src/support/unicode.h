@@ -12,6 +12,9 @@ bool is_white_space(char32_t c);
 // True when `text` is well-formed UTF-8 (no surrogates, no overlongs).
 bool is_valid_utf8(std::string_view text);
 
+// The message for a text that is not UTF-8.
+inline constexpr const char* kInvalidUtf8Text = "stream did not contain valid UTF-8";
+
 // Decodes the code point starting at `pos` and moves `pos` past it. Meant
 // for valid UTF-8; on other bytes it yields some value but never reads or
 // moves past the end of the text.
