@@ -195,7 +195,7 @@ bool starts_with_scheme(std::string_view text) {
 std::size_t code_point_length(std::string_view text, std::size_t pos) {
   std::size_t next = pos;
   support::next_code_point(text, next);
-  return std::min(next, text.size()) - pos;
+  return next - pos;
 }
 
 // A link needs a "." (bare domain) or a ":" (scheme); most words have
@@ -216,7 +216,7 @@ std::size_t token_end_from(std::string_view text, std::size_t pos) {
     }
     std::size_t after = pos;
     if (is_token_end(support::next_code_point(text, after))) break;
-    pos = std::min(after, text.size());
+    pos = after;
   }
   return pos;
 }
@@ -256,7 +256,7 @@ std::string render_inline_text(std::string_view text) {
   while (pos < text.size()) {
     std::size_t next = pos;
     if (is_token_end(support::next_code_point(text, next))) {
-      pos = std::min(next, text.size());
+      pos = next;
       continue;
     }
     const std::size_t end = token_end_from(text, pos);
