@@ -36,28 +36,36 @@ support::Result<NumberTuple> read_number_tuple(std::string_view key) {
 
 support::Result<void> SectionNumbering::declare(const NumberTuple& number, std::string_view key,
                                                 std::size_t line_number) {
-  if (declared_.contains(number)) {
+  // The slot found for the duplicate test is where the number is recorded:
+  // deep numbers make every comparison long, so each search is made once.
+  const auto slot = declared_.lower_bound(number);
+  if (slot != declared_.end() && slot->first == number) {
     return line_error(line_number, "Duplicate section number '" + std::string(key) + "' is forbidden.");
   }
-  const NumberTuple parent(number.begin(), number.end() - 1);
-  if (!parent.empty() && !declared_.contains(parent)) {
-    return line_error(line_number, "Invalid hierarchy: parent section '" + dotted(parent) + "' is missing.");
+  std::optional<std::uint64_t>* last_sibling = &last_top_level_;
+  if (number.size() > 1) {
+    const NumberTuple parent(number.begin(), number.end() - 1);
+    const auto found = declared_.find(parent);
+    if (found == declared_.end()) {
+      return line_error(line_number,
+                        "Invalid hierarchy: parent section '" + dotted(parent) + "' is missing.");
+    }
+    last_sibling = &found->second;
   }
   const std::uint64_t last = number.back();
-  const auto previous = last_child_.find(parent);
-  if (previous != last_child_.end()) {
-    if (last != previous->second + 1) {
+  if (*last_sibling) {
+    if (last != **last_sibling + 1) {
       return line_error(line_number, "Section numbering jump: expected " +
-                                         std::to_string(previous->second + 1) + ", got " +
+                                         std::to_string(**last_sibling + 1) + ", got " +
                                          std::to_string(last) + ".");
     }
-  } else if (parent.empty()) {
+  } else if (number.size() == 1) {
     if (last > 1) return line_error(line_number, "First section under ROOT must start with 0 or 1.");
   } else if (last != 1) {
     return line_error(line_number, "First subsection must start with 1.");
   }
-  last_child_[parent] = last;
-  declared_.insert(number);
+  *last_sibling = last;
+  declared_.emplace_hint(slot, number, std::nullopt);
   return {};
 }
 

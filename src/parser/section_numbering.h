@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +27,10 @@ class SectionNumbering {
   support::Result<void> declare(const NumberTuple& number, std::string_view key, std::size_t line_number);
 
  private:
-  std::set<NumberTuple> declared_;
-  std::map<NumberTuple, std::uint64_t> last_child_;
+  // Every number declared so far, with the last component of its most
+  // recent child section.
+  std::map<NumberTuple, std::optional<std::uint64_t>> declared_;
+  std::optional<std::uint64_t> last_top_level_;
 };
 
 }  // namespace scriblon::parser

@@ -46,6 +46,8 @@ TEST(SectionNumberingTest, ViolationsReportTheirMessages) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"2"}, "Line 6: First section under ROOT must start with 0 or 1."},
       {{"1", "3"}, "Line 8: Section numbering jump: expected 2, got 3."},
+      // A revisited parent goes on from its last child.
+      {{"1", "1.1", "2", "1.3"}, "Line 12: Section numbering jump: expected 2, got 3."},
       {{"1", "1.2"}, "Line 8: First subsection must start with 1."},
       {{"1", "1.0"}, "Line 8: First subsection must start with 1."},
       {{"1", "2.1"}, "Line 8: Invalid hierarchy: parent section '2' is missing."},
