@@ -114,7 +114,7 @@ Result<void> run_build(const BuildCommand& command) {
   Result<BuildPlan> plan = make_build_plan(command.input, command.sidecar, command.o, command.base_json,
                                            command.final_json, !command.no_strict);
   if (!plan) return std::unexpected(std::move(plan.error()));
-  if (Result<void> refused = refuse_outputs_over_inputs(*plan); !refused) return refused;
+  if (Result<void> refused = refuse_clashing_outputs(*plan); !refused) return refused;
   const std::optional<render::RenderProfile> profile = render::parse_render_profile(command.profile);
   if (!profile) {
     return support::fail("unknown render profile: " + command.profile + " (use screen/html or pdf/print)");
@@ -131,7 +131,7 @@ Result<void> build_with_profile(const BuildPdfCommand& command) {
     if (!name) return support::fail("invalid project directory name");
     plan->output = plan->work_dir / (*name + ".print.html");
   }
-  if (Result<void> refused = refuse_outputs_over_inputs(*plan); !refused) return refused;
+  if (Result<void> refused = refuse_clashing_outputs(*plan); !refused) return refused;
   return run_pipeline(*plan, render::RenderProfile::Pdf, true);
 }
 

@@ -1,8 +1,13 @@
 #include "cli/build_plan.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
+#include "cli/final_link_target.h"
 #include "cli/os_error.h"
 #include "support/unicode.h"
 
@@ -63,6 +68,9 @@ support::Result<BuildPlan> make_project_plan(const std::string& input,
   plan.work_dir = root;
   plan.strict = strict;
   plan.project_mode = true;
+  plan.output_typed = o.has_value();
+  plan.base_json_typed = base_json.has_value();
+  plan.final_json_typed = final_json.has_value();
   return plan;
 }
 
@@ -101,20 +109,65 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ignored);
 }
 
+// The file that an output's bytes go to: the regular file that is there, or,
+// when nothing is there yet, the place where writing creates one (links
+// followed, its folder resolved). None for a device, pipe or directory, which
+// may take several outputs, and when the place cannot be told.
+using OutputFile = std::variant<std::pair<dev_t, ino_t>, fs::path>;
+
+std::optional<OutputFile> output_file(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+  }
+  const std::optional<LinkEnd> end = final_link_target(path);
+  if (!end) return std::nullopt;
+  std::error_code error;
+  fs::path place = fs::weakly_canonical(fs::absolute(end->path, error), error);
+  if (error) return std::nullopt;
+  return place;
+}
+
+// An output and how a message names it: the option that gave it, or what it
+// is when the project chose its name.
+struct NamedOutput {
+  std::string name;
+  fs::path path;
+  std::optional<OutputFile> file;
+};
+
+std::vector<NamedOutput> named_outputs(const BuildPlan& plan) {
+  const std::pair<std::string, std::optional<fs::path>> outputs[] = {
+      {plan.output_typed ? "-o/--o" : "the page", plan.output},
+      {plan.base_json_typed ? "--base-json" : "the BASE AST JSON", plan.base_json},
+      {plan.final_json_typed ? "--final-json" : "the FINAL AST JSON", plan.final_json}};
+  std::vector<NamedOutput> named;
+  for (const auto& [name, path] : outputs) {
+    if (path) named.push_back({name, *path, output_file(*path)});
+  }
+  return named;
+}
+
 }  // namespace
 
-support::Result<void> refuse_outputs_over_inputs(const BuildPlan& plan) {
-  const std::pair<std::string, std::optional<fs::path>> outputs[] = {
-      {"-o/--o", plan.output}, {"--base-json", plan.base_json}, {"--final-json", plan.final_json}};
-  for (const auto& [option, output] : outputs) {
-    if (!output) continue;
+support::Result<void> refuse_clashing_outputs(const BuildPlan& plan) {
+  const std::vector<NamedOutput> outputs = named_outputs(plan);
+  for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+    const std::string path = output->path.string();
     // Outputs are written after the source is read, and the SIDECAR file is
     // read after the BASE AST is written: either would lose the user's file.
-    if (same_file(*output, plan.input)) {
-      return support::fail(option + " would overwrite the input file: " + output->string());
+    if (same_file(output->path, plan.input)) {
+      return support::fail(output->name + " would overwrite the input file: " + path);
     }
-    if (plan.sidecar && same_file(*output, *plan.sidecar)) {
-      return support::fail(option + " would overwrite the SIDECAR file: " + output->string());
+    if (plan.sidecar && same_file(output->path, *plan.sidecar)) {
+      return support::fail(output->name + " would overwrite the SIDECAR file: " + path);
+    }
+    // The later write would replace the earlier one's content.
+    for (auto earlier = outputs.begin(); earlier != output; ++earlier) {
+      if (output->file && earlier->file == output->file) {
+        return support::fail(earlier->name + " and " + output->name + " are the same file: " + path);
+      }
     }
   }
   return {};

@@ -22,6 +22,10 @@ struct BuildPlan {
   // The input and SIDECAR file are the project's own, not named on the
   // command line.
   bool project_mode = false;
+  // Which outputs the command line named; a project names the others itself.
+  bool output_typed = true;
+  bool base_json_typed = true;
+  bool final_json_typed = true;
 };
 
 // A directory input selects project mode, anything else file mode. Makes
@@ -32,10 +36,10 @@ support::Result<BuildPlan> make_build_plan(const std::string& input,
                                            const std::optional<std::string>& base_json,
                                            const std::optional<std::string>& final_json, bool strict);
 
-// Fails when an output of `plan` is its TEXT input or its SIDECAR file: the
-// same file, whatever the spelling or the links that lead to it. Writes
-// nothing.
-support::Result<void> refuse_outputs_over_inputs(const BuildPlan& plan);
+// Fails when an output of `plan` is its TEXT input, its SIDECAR file or
+// another of its outputs: the same file, whatever the spelling or the links
+// that lead to it. Writes nothing.
+support::Result<void> refuse_clashing_outputs(const BuildPlan& plan);
 
 // The final component of `directory` when it has one that is valid UTF-8.
 std::optional<std::string> directory_name(const std::filesystem::path& directory);

@@ -232,7 +232,7 @@ TEST(BuildCommand, RefusesAnOutputThatIsItsOwnSourceBeforeWritingAnything) {
       {{"build", "doc.scb", "--sidecar", "P/SIDECAR/sidecar.yaml", "-o", "page.html", "--final-json",
         "./P/SIDECAR/sidecar.yaml"},
        "--final-json would overwrite the SIDECAR file: ./P/SIDECAR/sidecar.yaml"},
-      {{"build-pdf", "P"}, "-o/--o would overwrite the input file: " + (project / "P.print.html").string()},
+      {{"build-pdf", "P"}, "the page would overwrite the input file: " + (project / "P.print.html").string()},
   };
   const std::vector<std::string> before = {dir.read("doc.scb"), dir.read("P/input.scb"),
                                            dir.read("P/SIDECAR/sidecar.yaml")};

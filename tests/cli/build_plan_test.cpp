@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,69 @@ TEST(BuildPlan, FailuresAreReportedBeforeAnythingIsReadOrWritten) {
   EXPECT_FALSE(dir.exists("Project/Project.html"));
   EXPECT_FALSE(dir.exists("Project/Project.base_ast.json"));
   EXPECT_FALSE(dir.exists("Empty/Empty.base_ast.json"));
+}
+
+// Every entry below `root` with its content, or the text of a link.
+std::map<fs::path, std::string> snapshot(const fs::path& root) {
+  std::map<fs::path, std::string> entries;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const fs::path relative = entry.path().lexically_relative(root);
+    if (entry.is_symlink()) {
+      entries[relative] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      entries[relative] = read_file(entry.path());
+    } else {
+      entries[relative] = "(directory)";
+    }
+  }
+  return entries;
+}
+
+// The later write would replace the earlier one: the same file is refused
+// whatever the spelling, link or hard link, existing or not, and outputs a
+// project names itself are named by what they are.
+TEST(BuildPlan, RefusesTwoOutputsThatAreOneFileBeforeWritingAnything) {
+  TempDir dir;
+  const fs::path project = make_project(dir, "P", kParagraphSidecar);
+  dir.write("doc.scb", kSource);
+  dir.write("old.html", "old page");
+  fs::create_hard_link(dir / "old.html", dir / "second-name.json");
+  fs::create_symlink("later.json", dir / "dangling.html");
+  fs::create_symlink("P.base_ast.json", project / "P.final_ast.json");
+  fs::create_directory(dir / "sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"build", "doc.scb", "-o", "x.html", "--base-json", "x.html"},
+       "-o/--o and --base-json are the same file: x.html"},
+      {{"build-pdf", "doc.scb", "-o", "page.html", "--base-json", "b.json", "--final-json", "sub/../b.json"},
+       "--base-json and --final-json are the same file: sub/../b.json"},
+      {{"build", "doc.scb", "-o", "old.html", "--final-json", "second-name.json"},
+       "-o/--o and --final-json are the same file: second-name.json"},
+      {{"build-pdf", "doc.scb", "-o", "dangling.html", "--base-json", "./later.json"},
+       "-o/--o and --base-json are the same file: ./later.json"},
+      {{"build", "P", "-o", "P/P.base_ast.json", "--final-json", "final.json"},
+       "-o/--o and the BASE AST JSON are the same file: " + (project / "P.base_ast.json").string()},
+      {{"build-pdf", "P", "--base-json", "P/P.print.html", "--final-json", "final.json"},
+       "the page and --base-json are the same file: P/P.print.html"},
+      {{"build", "P", "-o", "page.html"},
+       "the BASE AST JSON and the FINAL AST JSON are the same file: " +
+           (project / "P.final_ast.json").string()},
+  };
+  const std::map<fs::path, std::string> before = snapshot(dir.path());
+  for (const Case& c : cases) {
+    const CliRun run = run_cli(c.args, dir.path());
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(run.err, "Error: " + c.message + "\n");
+    EXPECT_EQ(snapshot(dir.path()), before) << c.message;
+  }
+  // A device takes any number of outputs.
+  const CliRun run = run_cli(
+      {"build", "doc.scb", "-o", "/dev/null", "--base-json", "/dev/null", "--final-json", "/dev/null"},
+      dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(BuildPlan, FileModeWritesAstFilesOnlyWhenAsked) {
