@@ -30,7 +30,8 @@ readonly SKIP=77
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/scriblon-docs-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin" "$work/page"
+# A home of its own keeps tools such as a browser off the user's profile.
+mkdir "$work/bin" "$work/page" "$work/home"
 ln -s "$cli" "$work/bin/scriblon-cli"
 
 failures=0
@@ -53,7 +54,7 @@ write_file() { # LINE PATH TEXT
 
 run_command() { # LINE COMMAND EXPECTED
   local actual status want=0
-  actual=$(cd "$work/page" && PATH="$work/bin:$PATH" bash -o pipefail -c "$2" 2>&1)
+  actual=$(cd "$work/page" && HOME="$work/home" PATH="$work/bin:$PATH" bash -o pipefail -c "$2" 2>&1)
   status=$?
   if grep -q '^Error: ' <<<"$3"; then want=1; fi
   examples=$((examples + 1))
