@@ -166,7 +166,7 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
     page-break-after: always;
   }
 
-  :where(.scb-cover, .cover) > img:where(.scb-cover-bg) {
+  :where(.scb-cover, .cover) > img:where(.scb-cover-bg:is([src^="data:"], [src*="//"])) {
     position: absolute;
     inset: 0;
     z-index: -1;
@@ -216,8 +216,9 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
   }
 
   :where(img:not(.scb-cover img, .cover img)) {
-    max-width: 100% !important;
+    width: calc-size(auto, min(size, 100%));
     max-height: 100vh;
+    object-fit: contain;
     break-inside: avoid;
   }
 
