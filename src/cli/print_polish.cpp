@@ -143,12 +143,14 @@ constexpr std::string_view kPolishBlock = R"css(
 )css";
 
 // Gives the printed cover the first page alone, as the containing block of
-// the panel above, and keeps its texts clear of the panel: they end above it,
-// the product image is bounded, the background lies behind everything, and the
-// date sits on the panel's right edge. Inserted directly after the block
-// above, with it. The polish comes after every project style sheet, so a
-// project's own cover rules must win: the selectors weigh nothing, or one
-// element type where the images must beat a plain `img` rule.
+// the panel above, and keeps its texts clear of the panel: they end above its
+// 62mm, the product image takes at most a quarter of the page, the background
+// lies behind everything, and the date sits on the panel's right edge.
+// Inserted directly after the block above, with it. The polish comes after
+// every project style sheet, so a project's own cover rules must win: the
+// selectors weigh nothing, or one element type where an image must beat a
+// plain `img` rule. Only a background the page carries (embedded or remote)
+// is stretched: a missing one would print as a broken-image frame.
 // The body's top margin would push a page-high cover onto a second page.
 constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cover-page">
 @media print {
@@ -196,9 +198,9 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 // Keeps everything on the printed page at full size: the print engine shrinks
 // every page to the widest content and cuts what scrolls. Screen style sheets
 // apply to print as well, so the rules that must undo theirs (scroll boxes,
-// unbroken code lines, the side-by-side outline panel) name one class, and
-// a project's print style sheet wins with a more specific selector. A figure's
-// own width is an inline style: only an important rule keeps it on the page.
+// unbroken code lines, the side-by-side outline panel) name one class, and a
+// project's print style sheet wins with a more specific selector. An image is
+// narrowed through its width, as a figure's own width is an inline maximum.
 constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-fit">
 @media print {
   :where(body) {
