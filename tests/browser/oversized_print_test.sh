@@ -65,11 +65,11 @@ cover_words() {
 # check_cover_clear_of_panel PDF WHAT: every cover word lies on a page above
 # that page's panel, or on a page without one.
 check_cover_clear_of_panel() {
-  local all_words page top height
+  local all_words page top
   all_words=$(words "$1")
   declare -A tops=()
   for page in $(awk '{ print $1 }' <<<"$all_words" | sort -un); do
-    read -r top height < <(panel_top "$1" "$page"; echo)
+    read -r top _ < <(panel_top "$1" "$page"; echo)
     tops[$page]=${top:-none}
   done
   while read -r word; do
@@ -92,12 +92,12 @@ awk -v h="${opening_height:-0}" 'BEGIN { exit !(h >= 10.3) }' ||
   problem "a 14.5px paragraph word is ${opening_height:-missing} pt high, under 10.3: the pages are shrunk"
 
 # The cover: page 1 holds it whole, above the panel, without margin boxes.
-read -r top height < <(panel_top "$pdf" 1; echo)
+read -r top panel_height < <(panel_top "$pdf" 1; echo)
 if [ -z "${top:-}" ]; then
   problem "page 1 has no cover panel"
 else
-  awk -v h="$height" 'BEGIN { exit !(h >= 170 && h <= 182) }' ||
-    problem "the 62mm cover panel is $height pt high on page 1, not 176: the page is scaled"
+  awk -v h="$panel_height" 'BEGIN { exit !(h >= 170 && h <= 182) }' ||
+    problem "the 62mm cover panel is $panel_height pt high on page 1, not 176: the page is scaled"
   page1_above=$(awk -v top="$top" '$1 == 1 && $5 <= top { print $6 }' <<<"$all_words")
   while read -r word; do
     grep -Fxq -- "$word" <<<"$page1_above" || problem "cover word '$word' is not on page 1 above the panel"
@@ -105,15 +105,15 @@ else
 fi
 cover_pages=$(awk '$6 == "Cover" { print $1 }' <<<"$all_words" | sort -u | paste -sd' ')
 for page in $cover_pages; do
-  lacks_margin=$(pdftotext -f "$page" -l "$page" "$pdf" -)
-  if grep -Eq 'Ilse Marrow|v2026\.12\.12|Oversized footer|Page [0-9]+ /' <<<"$lacks_margin"; then
+  page_text=$(pdftotext -f "$page" -l "$page" "$pdf" -)
+  if grep -Eq 'Ilse Marrow|v2026\.12\.12|Oversized footer|Page [0-9]+ /' <<<"$page_text"; then
     problem "cover page $page carries running header or footer text"
   fi
 done
 
 # Every word lies inside its page.
-read -r width height < <(pdfinfo "$pdf" | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\).*/\1 \2/p')
-outside=$(awk -v w="$width" -v h="$height" '$2 < 0 || $3 < 0 || $4 > w + 0.5 || $5 > h + 0.5' <<<"$all_words")
+read -r page_width page_height < <(pdfinfo "$pdf" | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\).*/\1 \2/p')
+outside=$(awk -v w="$page_width" -v h="$page_height" '$2 < 0 || $3 < 0 || $4 > w + 0.5 || $5 > h + 0.5' <<<"$all_words")
 [ -z "$outside" ] || problem "words outside the page:"$'\n'"$outside"
 
 # Long text whole: the body text without the running header and footer, and
