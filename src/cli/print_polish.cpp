@@ -143,9 +143,14 @@ constexpr std::string_view kPolishBlock = R"css(
 )css";
 
 // Gives the printed cover the first page alone, as the containing block of
-// the panel above, so that the panel hides none of the contents. Inserted
-// directly after the block above, with it. Zero specificity: the polish comes
-// after every project style sheet, and a project's own cover rules must win.
+// the panel above, and keeps its texts clear of the panel: they end above its
+// 62mm, the product image takes at most a quarter of the page, the background
+// lies behind everything, and the date sits on the panel's right edge.
+// Inserted directly after the block above, with it. The polish comes after
+// every project style sheet, so a project's own cover rules must win: the
+// selectors weigh nothing, or one element type where an image must beat a
+// plain `img` rule. Only a background the page carries (embedded or remote)
+// is stretched: a missing one would print as a broken-image frame.
 // The body's top margin would push a page-high cover onto a second page.
 constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cover-page">
 @media print {
@@ -155,10 +160,83 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 
   :where(.scb-cover, .cover) {
     position: relative;
+    isolation: isolate;
     box-sizing: border-box;
     min-height: 100vh;
+    padding-bottom: 62mm;
     break-after: page;
     page-break-after: always;
+  }
+
+  :where(.scb-cover, .cover) > img:where(.scb-cover-bg:is([src^="data:"], [src*="//"])) {
+    position: absolute;
+    inset: 0;
+    z-index: -1;
+    width: 100%;
+    max-width: none;
+    height: 100%;
+    object-fit: cover;
+  }
+
+  :where(.scb-cover, .cover) > img:where(.scb-cover-product) {
+    max-width: 100%;
+    max-height: 25vh;
+    object-fit: contain;
+  }
+
+  :where(.scb-cover, .cover) :where(.cover-description) {
+    position: relative;
+  }
+
+  :where(.scb-cover, .cover) :where(.cover-date) {
+    position: absolute;
+  }
+}
+</style>
+)css";
+
+// Keeps everything on the printed page at full size: the print engine shrinks
+// every page to the widest content and cuts what scrolls. Screen style sheets
+// apply to print as well, so the rules that must undo theirs (scroll boxes,
+// unbroken code lines, the side-by-side outline panel) name one class, and a
+// project's print style sheet wins with a more specific selector. An image is
+// narrowed through its width, as a figure's own width is an inline maximum.
+constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-fit">
+@media print {
+  :where(body) {
+    overflow-wrap: anywhere;
+  }
+
+  .scb-pre,
+  .scb-code {
+    overflow: visible;
+    white-space: pre-wrap;
+  }
+
+  .scb-table-scroll {
+    overflow: visible;
+  }
+
+  :where(img:not(.scb-cover img, .cover img)) {
+    width: calc-size(auto, min(size, 100%));
+    max-height: 100vh;
+    object-fit: contain;
+    break-inside: avoid;
+  }
+
+  .scb-layout {
+    grid-template-columns: minmax(0, 1fr);
+  }
+
+  .scb-outline,
+  .scb-outline-nav {
+    position: static;
+    max-height: none;
+    overflow: visible;
+  }
+
+  :where(.scb-outline) details::details-content {
+    content-visibility: visible;
   }
 }
 </style>
@@ -169,7 +247,7 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 std::string polish_pdf_ready_html(std::string page) {
   if (page.find(kPolishMarker) != std::string::npos) return page;
   const std::size_t head_end = page.rfind("</head>");
-  static const std::string blocks = std::string(kPolishBlock).append(kCoverPageBlock);
+  static const std::string blocks = std::string(kPolishBlock).append(kCoverPageBlock).append(kPageFitBlock);
   page.insert(head_end == std::string::npos ? page.size() : head_end, blocks);
   return page;
 }

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace scriblon::cli {
 namespace {
 
 constexpr std::size_t kBlockSize = 2940;
 
-// Both style elements, as one pass inserts them.
+// Every style element, as one pass inserts them.
 std::string polish_blocks() { return polish_pdf_ready_html(""); }
 
 TEST(PrintPolish, BlockIsTheFixedStyleElement) {
@@ -37,16 +38,28 @@ TEST(PrintPolish, BlockIsTheFixedStyleElement) {
   EXPECT_EQ(block.find(" \n"), std::string::npos);
 }
 
-// The cover page rules follow the fixed block directly, in print only, and
-// select with zero specificity: they come after every project style sheet,
-// so a project's own cover rules must still win.
-TEST(PrintPolish, CoverPageRulesFollowInAStyleElementOfTheirOwn) {
+// Two style elements follow the fixed block directly, the cover page rules
+// and then the page fit rules, each in print only.
+std::pair<std::string, std::string> added_elements() {
   const std::string blocks = polish_blocks();
-  ASSERT_GT(blocks.size(), kBlockSize);
-  const std::string cover = blocks.substr(kBlockSize);
-  EXPECT_EQ(cover.rfind("<style id=\"scb-build-pdf-cover-page\">\n@media print {\n", 0), 0u) << cover;
-  EXPECT_TRUE(cover.ends_with("\n}\n</style>\n")) << cover;
-  EXPECT_EQ(cover.find("</style>"), cover.size() - 9);
+  const std::string added = blocks.size() > kBlockSize ? blocks.substr(kBlockSize) : "";
+  const std::size_t split = added.find("</style>\n") + 9;
+  return {added.substr(0, split), added.substr(split)};
+}
+
+void expect_print_only_element(const std::string& element, const std::string& id) {
+  EXPECT_EQ(element.rfind("<style id=\"" + id + "\">\n@media print {\n", 0), 0u) << element;
+  EXPECT_TRUE(element.ends_with("\n}\n</style>\n")) << element;
+  EXPECT_EQ(element.find("</style>"), element.size() - 9) << element;
+  EXPECT_EQ(element.find('\t'), std::string::npos);
+  EXPECT_EQ(element.find(" \n"), std::string::npos);
+}
+
+// The cover rules come after every project style sheet, so a project's own
+// cover rules must still win: every selector starts with a zero-weight part.
+TEST(PrintPolish, CoverPageRulesFollowInAStyleElementOfTheirOwn) {
+  const std::string cover = added_elements().first;
+  expect_print_only_element(cover, "scb-build-pdf-cover-page");
   for (const char* declaration :
        {"    position: relative;\n", "    min-height: 100vh;\n", "    break-after: page;\n"}) {
     EXPECT_NE(cover.find(declaration), std::string::npos) << declaration;
@@ -61,12 +74,14 @@ TEST(PrintPolish, CoverPageRulesFollowInAStyleElementOfTheirOwn) {
     EXPECT_EQ(selector.rfind("  :where(", 0), 0u) << selector;
     ++rules;
   }
-  EXPECT_EQ(rules, 2u);
-  EXPECT_EQ(cover.find('\t'), std::string::npos);
-  EXPECT_EQ(cover.find(" \n"), std::string::npos);
+  EXPECT_EQ(rules, 6u);
 }
 
-TEST(PrintPolish, InsertsBothBlocksBeforeTheLastHeadEndOrAppends) {
+TEST(PrintPolish, PageFitRulesFollowTheCoverPageRules) {
+  expect_print_only_element(added_elements().second, "scb-build-pdf-page-fit");
+}
+
+TEST(PrintPolish, InsertsTheBlocksBeforeTheLastHeadEndOrAppends) {
   const std::string blocks = polish_blocks();
   struct Case {
     std::string page;
