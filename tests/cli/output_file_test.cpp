@@ -215,6 +215,13 @@ std::string output_of(const WritingCommand& command) {
   return reference.read(plain_output(command));
 }
 
+// The cases a test could not run here, one a line.
+std::string listed(const std::vector<std::string>& not_run) {
+  std::string list;
+  for (const std::string& what : not_run) list += "\n  " + what;
+  return list;
+}
+
 enum class Outcome { kNewFile, kReplacedWhole, kRewrittenInPlace };
 
 struct OutputCase {
@@ -400,11 +407,8 @@ TEST(OutputFiles, EveryCommandWritesWhereCreateOrTruncateWouldAndReplacesWholeWh
       if (c.check) c.check(dir, output, expected);
     }
   }
-  if (!not_run.empty()) {
-    std::string list;
-    for (const std::string& what : not_run) list += "\n  " + what;
-    GTEST_SKIP() << "cannot run as root and as an unprivileged user here; not run:" << list;
-  }
+  if (!not_run.empty())
+    GTEST_SKIP() << "cannot run as root and as an unprivileged user here; not run:" << listed(not_run);
 }
 
 bool setting_is_on(const std::string& name) {
@@ -431,19 +435,36 @@ struct RefusedCase {
   std::string setting;
 };
 
-// Makes `output` a link owned by another user, in a sticky folder where all
-// may make files, that leads to a file of that user's choosing.
-void make_sticky_folder_with_others_link(const testing::TempDir& dir, const fs::path& output) {
-  dir.write("chosen", "CHOSEN");
-  ASSERT_EQ(::chmod(output.parent_path().c_str(), 01777), 0);
-  fs::remove(output);
-  fs::create_symlink(dir / "chosen", output);
-  ASSERT_EQ(::lchown(output.c_str(), kNobody, kNobody), 0);
+// Runs every command on each case: a refusal with the system's cause, and
+// nothing changed. Gives the cases that cannot run here.
+std::vector<std::string> expect_every_command_refused(const std::vector<RefusedCase>& cases) {
+  const bool root = ::geteuid() == 0;
+  const bool unprivileged_possible = can_drop_root();
+  std::vector<std::string> not_run;
+  for (const WritingCommand& command : kWritingCommands) {
+    for (const RefusedCase& c : cases) {
+      if ((c.needs_root && !root) || (c.as_unprivileged_user && !unprivileged_possible) ||
+          (!c.setting.empty() && !setting_is_on(c.setting))) {
+        not_run.push_back(command.what + ": " + c.what);
+        continue;
+      }
+      SCOPED_TRACE(command.what + ": " + c.what);
+      testing::TempDir dir;
+      fs::permissions(dir.path(), static_cast<fs::perms>(0755));
+      command.prepare(dir);
+      c.prepare(dir, dir / plain_output(command));
+      const std::map<std::string, std::string> before = snapshot(dir.path());
+
+      const CliRun run = run_cli(command.args(plain_output(command)), dir.path(),
+                                 c.as_unprivileged_user ? drop_root : std::function<bool()>());
+      expect_one_report_with_cause(run, c.error_number);
+      EXPECT_EQ(snapshot(dir.path()), before);
+    }
+  }
+  return not_run;
 }
 
 TEST(OutputFiles, EveryCommandIsRefusedWhereCreateOrTruncateIsAndChangesNothing) {
-  const bool root = ::geteuid() == 0;
-  const bool unprivileged_possible = can_drop_root();
   const std::vector<RefusedCase> cases = {
       {.what = "a chain of links longer than the system follows",
        .prepare =
@@ -477,8 +498,25 @@ TEST(OutputFiles, EveryCommandIsRefusedWhereCreateOrTruncateIsAndChangesNothing)
            },
        .error_number = EACCES,
        .as_unprivileged_user = true},
+  };
+  const std::vector<std::string> not_run = expect_every_command_refused(cases);
+  if (!not_run.empty()) {
+    GTEST_SKIP() << "cannot run as an unprivileged user here; not run:" << listed(not_run);
+  }
+}
+
+// Only where the system protects sticky folders shared by all users.
+TEST(OutputFiles, InAStickyFolderAnotherUsersLinkOrFileIsRefusedAsTheSystemRefusesIt) {
+  const std::vector<RefusedCase> cases = {
       {.what = "another user's link in a sticky folder",
-       .prepare = make_sticky_folder_with_others_link,
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             dir.write("chosen", "CHOSEN");
+             ASSERT_EQ(::chmod(output.parent_path().c_str(), 01777), 0);
+             fs::remove(output);
+             fs::create_symlink(dir / "chosen", output);
+             ASSERT_EQ(::lchown(output.c_str(), kNobody, kNobody), 0);
+           },
        .error_number = EACCES,
        .needs_root = true,
        .setting = "protected_symlinks"},
@@ -493,33 +531,10 @@ TEST(OutputFiles, EveryCommandIsRefusedWhereCreateOrTruncateIsAndChangesNothing)
        .needs_root = true,
        .setting = "protected_regular"},
   };
-
-  std::vector<std::string> not_run;
-  for (const WritingCommand& command : kWritingCommands) {
-    for (const RefusedCase& c : cases) {
-      if ((c.needs_root && !root) || (c.as_unprivileged_user && !unprivileged_possible) ||
-          (!c.setting.empty() && !setting_is_on(c.setting))) {
-        not_run.push_back(command.what + ": " + c.what);
-        continue;
-      }
-      SCOPED_TRACE(command.what + ": " + c.what);
-      testing::TempDir dir;
-      fs::permissions(dir.path(), static_cast<fs::perms>(0755));
-      command.prepare(dir);
-      c.prepare(dir, dir / plain_output(command));
-      const std::map<std::string, std::string> before = snapshot(dir.path());
-
-      const CliRun run = run_cli(command.args(plain_output(command)), dir.path(),
-                                 c.as_unprivileged_user ? drop_root : std::function<bool()>());
-      expect_one_report_with_cause(run, c.error_number);
-      EXPECT_EQ(snapshot(dir.path()), before);
-    }
-  }
+  const std::vector<std::string> not_run = expect_every_command_refused(cases);
   if (!not_run.empty()) {
-    std::string list;
-    for (const std::string& what : not_run) list += "\n  " + what;
-    GTEST_SKIP() << "needs root, an unprivileged user or a setting of the system that is off here; not run:"
-                 << list;
+    GTEST_SKIP() << "needs root and the system's protection of sticky folders, off here; not run:"
+                 << listed(not_run);
   }
 }
 
