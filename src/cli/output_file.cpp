@@ -42,8 +42,8 @@ struct Replaceable {
 // system follows the links and refuses what it would refuse there (loops,
 // links and files of others in sticky folders, files that may not be
 // written). A file that this open creates is removed again at once: the new
-// content takes its place whole. None when only a rewrite in place keeps
-// every name and the owner of the file.
+// content takes its place whole. None when the file is to be rewritten in
+// place: it has other names, is no regular file, or its place is unknown.
 support::Result<std::optional<Replaceable>> replaceable_target(const fs::path& path, bool exists) {
   // No signal may end the process between making and removing the file.
   const EndingSignalsHeld held;

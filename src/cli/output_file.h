@@ -9,7 +9,7 @@ namespace scriblon::cli {
 
 // Writes `content` as the whole file `path` (the parent directory is not
 // created). The system follows the links to the file, also a missing one, and
-// refuses what a create-or-truncate would be refused. A regular file with no
+// refuses what it refuses to a create-or-truncate. A regular file with no
 // other name, or a new file, is replaced only once the new content is
 // complete: a failed write leaves the previous file as it was and no partial
 // file; the replacement keeps the old file's owner and permissions. Where the

@@ -407,8 +407,9 @@ TEST(OutputFiles, EveryCommandWritesWhereCreateOrTruncateWouldAndReplacesWholeWh
       if (c.check) c.check(dir, output, expected);
     }
   }
-  if (!not_run.empty())
+  if (!not_run.empty()) {
     GTEST_SKIP() << "cannot run as root and as an unprivileged user here; not run:" << listed(not_run);
+  }
 }
 
 bool setting_is_on(const std::string& name) {
@@ -416,7 +417,8 @@ bool setting_is_on(const std::string& name) {
   return !value.empty() && value[0] != '0';
 }
 
-// The one line of the report that gives the system's cause.
+// Status 1 and one report, whose one cause is the system's text for
+// `error_number`.
 void expect_one_report_with_cause(const CliRun& run, int error_number) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;

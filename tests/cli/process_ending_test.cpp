@@ -62,6 +62,13 @@ TEST(ProcessEnding, TheExitStatusHoldsWhenTheStreamThatIsWrittenToFails) {
   EXPECT_FALSE(dir.exists("out.json"));
 }
 
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 TEST(ProcessEnding, RunningOutOfMemoryEndsWithOneReportAndLeavesTheOutputsAsTheyWere) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator ends the process itself when memory runs out";
@@ -74,29 +81,15 @@ TEST(ProcessEnding, RunningOutOfMemoryEndsWithOneReportAndLeavesTheOutputsAsThey
   make_project(dir, "P");
   dir.write("P/input.scb", source);
   dir.write("P/P.html", "previous page");
-  const auto names = [&] {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir / "P"))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  };
-  const std::vector<std::string> before = names();
+  const std::vector<std::string> before = names_in(dir / "P");
   const CliRun run = run_cli({"build", "P"}, dir.path(), [] {
     const rlimit limit{64 << 20, 64 << 20};
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Error: out of memory\n");
-  EXPECT_EQ(names(), before);
+  EXPECT_EQ(names_in(dir / "P"), before);
   EXPECT_EQ(dir.read("P/P.html"), "previous page");
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
-  std::sort(found.begin(), found.end());
-  return found;
 }
 
 TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAsItWas) {
@@ -155,8 +148,8 @@ TEST(ProcessEnding, ABuildThatIgnoresSigHupFinishesWhileSentIt) {
     dir.write(output, "previous");
   }
 
-  // Ignored from before the fork, as under nohup, so that no signal finds
-  // the child before.
+  // Ignored from before the fork on, as under nohup, so that no signal can
+  // come before the child ignores it.
   const auto previous = std::signal(SIGHUP, SIG_IGN);
   const pid_t pid = start_cli(args, dir.path(), "/dev/null", "/dev/null");
   std::signal(SIGHUP, previous);
@@ -170,8 +163,9 @@ TEST(ProcessEnding, ABuildThatIgnoresSigHupFinishesWhileSentIt) {
   EXPECT_GT(sent, 0);
   ASSERT_TRUE(WIFEXITED(wait_status)) << wait_status;
   EXPECT_EQ(WEXITSTATUS(wait_status), 0);
-  for (std::size_t i = 0; i < std::size(outputs); ++i)
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
     EXPECT_EQ(dir.read(outputs[i]), expected[i]) << outputs[i];
+  }
 }
 
 }  // namespace
