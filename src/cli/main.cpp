@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
   // A reader that has gone away makes the write fail instead of ending the
   // process, so the exit status still tells how the command went.
   std::signal(SIGPIPE, SIG_IGN);
+  // Likewise a file size limit makes the write fail ("File too large").
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <optional>
 #include <string>
-#include <utility>
+#include <system_error>
 
-#include "cli/final_link_target.h"
 #include "cli/replacement_file.h"
+#include "cli/signal_cleanup.h"
 #include "support/file_io.h"
 
 namespace scriblon::cli {
@@ -18,41 +18,69 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file that `path` leads to, named through its real directory, when a new
-// file may take its place: none when other names share the `existing` file
-// (they would keep the old content), or when the links lead somewhere that is
-// not that file (links below /proc, for example).
-std::optional<fs::path> replaceable_target(const fs::path& path, const struct stat* existing) {
-  if (existing != nullptr && existing->st_nlink != 1) return std::nullopt;
-  std::optional<LinkEnd> end = final_link_target(path);
-  if (!end) return std::nullopt;
-  if (existing != nullptr &&
-      (!end->status || end->status->st_dev != existing->st_dev || end->status->st_ino != existing->st_ino)) {
+// Where the open file `fd` has its name, as long as that name still leads to
+// it (not for a file below /proc, a removed one, or one out of reach).
+std::optional<fs::path> named_place(int fd, const struct stat& opened) {
+  std::error_code error;
+  fs::path place = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+  struct stat there {};
+  if (error || !place.is_absolute() || ::lstat(place.c_str(), &there) != 0 || there.st_dev != opened.st_dev ||
+      there.st_ino != opened.st_ino) {
     return std::nullopt;
   }
-  return std::move(end->path);
+  return place;
+}
+
+// Where a new file may take the place of the file that `path` leads to, with
+// the status of what it replaces (none when `path` leads to nothing yet).
+struct Replaceable {
+  fs::path place;
+  std::optional<struct stat> existing;
+};
+
+// Opens `path` as create-or-truncate would, without truncating, so that the
+// system follows the links and refuses what it would refuse there (loops,
+// links and files of others in sticky folders, files that may not be
+// written). A file that this open creates is removed again at once: the new
+// content takes its place whole. None when the file is to be rewritten in
+// place: it has other names, is no regular file, or its place is unknown.
+support::Result<std::optional<Replaceable>> replaceable_target(const fs::path& path, bool exists) {
+  // No signal may end the process between making and removing the file.
+  const EndingSignalsHeld held;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return support::fail_with_system_error(errno);
+  struct stat opened {};
+  std::optional<Replaceable> replaceable;
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1) {
+    if (std::optional<fs::path> place = named_place(fd, opened)) {
+      if (exists) {
+        replaceable = Replaceable{std::move(*place), opened};
+      } else if (::unlink(place->c_str()) == 0) {
+        replaceable = Replaceable{std::move(*place), std::nullopt};
+      }
+    }
+  }
+  ::close(fd);
+  return replaceable;
 }
 
 }  // namespace
 
 support::Result<void> write_output_file(const fs::path& path, std::string_view content) {
   struct stat status {};
-  const struct stat* existing = ::stat(path.c_str(), &status) == 0 ? &status : nullptr;
+  const bool exists = ::stat(path.c_str(), &status) == 0;
+  if (!exists && errno != ENOENT) return support::fail_with_system_error(errno);
   // Devices, pipes and directories are opened as they are (a directory then
   // fails as it should).
-  if (existing != nullptr && !S_ISREG(existing->st_mode)) return support::write_file(path.string(), content);
-  // Refuse a file that may not be written, as opening it would.
-  if (existing != nullptr && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return support::fail_with_system_error(errno);
-  }
-  if (const std::optional<fs::path> target = replaceable_target(path, existing)) {
-    ReplacementFile replacement(*target, existing);
-    if (replacement.is_open()) {
-      if (support::Result<void> written = replacement.write(content); !written) return written;
-      const support::Result<bool> placed = replacement.put_in_place();
-      if (!placed) return std::unexpected(placed.error());
-      if (*placed) return {};
-    }
+  if (exists && !S_ISREG(status.st_mode)) return support::write_file(path.string(), content);
+  const support::Result<std::optional<Replaceable>> target = replaceable_target(path, exists);
+  if (!target) return std::unexpected(target.error());
+  if (*target) {
+    const std::optional<struct stat>& existing = (*target)->existing;
+    ReplacementFile replacement((*target)->place, existing ? &*existing : nullptr);
+    const support::Result<bool> replaced = replacement.replace_with(content);
+    if (!replaced) return std::unexpected(replaced.error());
+    if (*replaced) return {};
   }
   return support::write_file(path.string(), content);
 }

@@ -8,14 +8,15 @@
 namespace scriblon::cli {
 
 // Writes `content` as the whole file `path` (the parent directory is not
-// created), following links to the file they lead to, also a missing one.
-// A regular file with no other name, or a new file, is replaced only once the
-// new content is complete: a failed write leaves the previous file as it was
-// and no partial file; the replacement keeps the old file's owner and
-// permissions. Where that is not possible (other names, a directory that
-// takes no new file, an owner that cannot be kept) and for anything that is
-// not a regular file, `path` is truncated and written in place.
-// On failure the one message is the system's error text.
+// created). The system follows the links to the file, also a missing one, and
+// refuses what it refuses to a create-or-truncate. A regular file with no
+// other name, or a new file, is replaced only once the new content is
+// complete: a failed write leaves the previous file as it was and no partial
+// file; the replacement keeps the old file's owner and permissions. Where the
+// directory or the owner refuses that (other names, a directory that takes no
+// new file, an owner that cannot be kept) and for anything that is not a
+// regular file, `path` is truncated and written in place; a full disk never
+// leads there. On failure the one message is the system's error text.
 support::Result<void> write_output_file(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace scriblon::cli

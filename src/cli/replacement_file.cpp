@@ -63,10 +63,11 @@ std::optional<std::string> make_temporary_name(int directory_fd, MakeName make_n
 
 ReplacementFile::ReplacementFile(const fs::path& target, const struct stat* existing)
     : target_name_(target.filename().string()) {
-  if (target_name_.empty() || target_name_ == "." || target_name_ == "..") return;
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  directory_fd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (directory_fd_ < 0) return;
+  directory_fd_ = ::open(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (directory_fd_ < 0) {
+    open_error_ = errno;
+    return;
+  }
   // Mode 0666 less the umask, as for any new file.
   fd_ = ::openat(directory_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd_ < 0) {
@@ -74,9 +75,16 @@ ReplacementFile::ReplacementFile(const fs::path& target, const struct stat* exis
       fd_ = ::openat(directory_fd_, candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       return fd_ >= 0;
     });
-    if (name) temporary_name_ = std::move(*name);
+    if (!name) {
+      open_error_ = errno;
+      return;
+    }
+    temporary_name_ = std::move(*name);
   }
-  if (fd_ >= 0 && existing != nullptr && !keep_owner_and_mode(*existing)) discard();
+  if (existing != nullptr && !keep_owner_and_mode(*existing)) {
+    open_error_ = errno;
+    discard();
+  }
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -84,11 +92,11 @@ ReplacementFile::~ReplacementFile() {
   if (directory_fd_ >= 0) ::close(directory_fd_);
 }
 
-support::Result<void> ReplacementFile::write(std::string_view content) {
-  return support::write_all(fd_, content);
-}
-
-support::Result<bool> ReplacementFile::put_in_place() {
+support::Result<bool> ReplacementFile::replace_with(std::string_view content) {
+  if (fd_ < 0) return refused(open_error_);
+  if (support::Result<void> written = support::write_all(fd_, content); !written) {
+    return std::unexpected(written.error());
+  }
   if (temporary_name_.empty()) {
     // Through /proc any user may name the file; AT_EMPTY_PATH also works
     // without /proc but needs a privilege.
@@ -97,10 +105,7 @@ support::Result<bool> ReplacementFile::put_in_place() {
       return ::linkat(AT_FDCWD, self.c_str(), directory_fd_, candidate, AT_SYMLINK_FOLLOW) == 0 ||
              (errno == ENOENT && ::linkat(fd_, "", directory_fd_, candidate, AT_EMPTY_PATH) == 0);
     });
-    if (!name) {
-      discard();
-      return false;
-    }
+    if (!name) return refused(errno);
     temporary_name_ = std::move(*name);
   }
   // Closing reports what a full disk or a quota held back.
@@ -111,8 +116,7 @@ support::Result<bool> ReplacementFile::put_in_place() {
   }
   const EndingSignalsHeld held;
   if (::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, target_name_.c_str()) != 0) {
-    discard();
-    return false;
+    return refused(errno);
   }
   stop_removing_name_on_signal();
   temporary_name_.clear();
@@ -128,6 +132,20 @@ bool ReplacementFile::keep_owner_and_mode(const struct stat& existing) {
   }
   // After the owner: a change of owner clears the set-user-ID bit.
   return ::fchmod(fd_, existing.st_mode & 07777) == 0;
+}
+
+support::Result<bool> ReplacementFile::refused(int error_number) {
+  discard();
+  switch (error_number) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:  // a mount point
+    case EXDEV: return false;
+    // Above all a full disk or quota: writing in place would lose the old
+    // content part way.
+    default: return support::fail_with_system_error(error_number);
+  }
 }
 
 void ReplacementFile::discard() {

@@ -26,23 +26,21 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // False when the directory takes no new file, or the existing owner cannot
-  // be kept: the target is then rewritten in place.
-  bool is_open() const { return fd_ >= 0; }
-
-  support::Result<void> write(std::string_view content);
-
-  // Renames the complete file over the target. False when the directory
-  // refuses that (the target is then rewritten in place); an error when the
-  // file could not be completed.
-  support::Result<bool> put_in_place();
+  // Writes `content` and renames the complete file over the target. False
+  // when the directory or the owner refuses the new file for a reason that
+  // rewriting the target in place avoids (permissions, a directory entry
+  // that cannot change, an owner that cannot be kept); an error for any other
+  // failure, such as a full disk, with the target untouched.
+  support::Result<bool> replace_with(std::string_view content);
 
  private:
   bool keep_owner_and_mode(const struct stat& existing);
+  support::Result<bool> refused(int error_number);
   void discard();
 
   int directory_fd_ = -1;
   int fd_ = -1;
+  int open_error_ = 0;  // why fd_ could not be made
   std::string target_name_;
   std::string temporary_name_;  // empty while the file has no name
 };

@@ -1,19 +1,25 @@
 #include "cli/output_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_runner.h"
@@ -128,13 +134,35 @@ std::optional<ino_t> inode_of(const fs::path& path) {
   return status.st_ino;
 }
 
-void make_tree_read_only(const fs::path& root) {
+mode_t mode_of(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return 0;
+  return status.st_mode & 07777;
+}
+
+// Gives every file below `root` the mode `files`, and every folder, `root`
+// too, the mode `folders`.
+void set_tree_modes(const fs::path& root, mode_t files, mode_t folders) {
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_symlink()) {
-      fs::permissions(entry.path(), static_cast<fs::perms>(entry.is_directory() ? 0555 : 0666));
-    }
+    if (!entry.is_symlink()) ::chmod(entry.path().c_str(), entry.is_directory() ? folders : files);
   }
-  fs::permissions(root, static_cast<fs::perms>(0555));
+  ::chmod(root.c_str(), folders);
+}
+
+// Every name below `root`, links not followed, with what a run may change:
+// kind and mode, owner and group, and the content or the link's text.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    struct stat status {};
+    ::lstat(entry.path().c_str(), &status);
+    std::string seen = std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + ":" +
+                       std::to_string(status.st_gid) + " ";
+    if (S_ISLNK(status.st_mode)) seen += fs::read_symlink(entry.path()).string();
+    if (S_ISREG(status.st_mode)) seen += testing::read_file(entry.path());
+    entries[entry.path().lexically_relative(root).string()] = seen;
+  }
+  return entries;
 }
 
 // A command that writes the file out/NAME below the test's folder.
@@ -171,6 +199,28 @@ const std::vector<WritingCommand> kWritingCommands = {
      },
      "input.scb"},
 };
+
+// The output's name below the test's folder when the case needs no name of
+// its own.
+std::string plain_output(const WritingCommand& command) {
+  return "out/" + command.fixed_name.value_or("page.out");
+}
+
+// What `command` writes into a plain new file.
+std::string output_of(const WritingCommand& command) {
+  testing::TempDir reference;
+  command.prepare(reference);
+  const CliRun run = run_cli(command.args(plain_output(command)), reference.path());
+  EXPECT_EQ(run.status, 0) << command.what << run.err;
+  return reference.read(plain_output(command));
+}
+
+// The cases a test could not run here, one a line.
+std::string listed(const std::vector<std::string>& not_run) {
+  std::string list;
+  for (const std::string& what : not_run) list += "\n  " + what;
+  return list;
+}
 
 enum class Outcome { kNewFile, kReplacedWhole, kRewrittenInPlace };
 
@@ -230,6 +280,30 @@ TEST(OutputFiles, EveryCommandWritesWhereCreateOrTruncateWouldAndReplacesWholeWh
              EXPECT_EQ(status.st_gid, kNobody);
              EXPECT_EQ(status.st_mode & 07777, 0640u);
            }},
+      {.what = "a file with the set-group-ID bit",
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             write_old(dir, output);
+             ASSERT_EQ(::chmod(output.c_str(), 02644), 0);
+           },
+       .outcome = Outcome::kReplacedWhole,
+       .check = [](const testing::TempDir&, const fs::path& output,
+                   const std::string&) { EXPECT_EQ(mode_of(output), 02644u); }},
+      {.what = "a file of the same owner and another group",
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             write_old(dir, output);
+             ASSERT_EQ(::chown(output.c_str(), ::geteuid(), kNobody), 0);
+           },
+       .outcome = Outcome::kReplacedWhole,
+       .needs_root = true,
+       .check =
+           [](const testing::TempDir&, const fs::path& output, const std::string&) {
+             struct stat status {};
+             ASSERT_EQ(::stat(output.c_str(), &status), 0);
+             EXPECT_EQ(status.st_uid, 0u);
+             EXPECT_EQ(status.st_gid, kNobody);
+           }},
       {.what = "a file with a second name",
        .prepare =
            [](const testing::TempDir& dir, const fs::path& output) {
@@ -276,22 +350,30 @@ TEST(OutputFiles, EveryCommandWritesWhereCreateOrTruncateWouldAndReplacesWholeWh
        .prepare =
            [](const testing::TempDir& dir, const fs::path& output) {
              write_old(dir, output);
-             make_tree_read_only(dir / "out");
+             set_tree_modes(dir / "out", 0666, 0555);
            },
        .outcome = Outcome::kRewrittenInPlace,
        .as_unprivileged_user = true},
+      {.what = "another user's file that all may write, in folders where all may make files",
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             write_old(dir, output);
+             set_tree_modes(dir / "out", 0666, 0777);
+           },
+       .outcome = Outcome::kRewrittenInPlace,
+       .as_unprivileged_user = true,
+       .needs_root = true,
+       .check =
+           [](const testing::TempDir&, const fs::path& output, const std::string&) {
+             struct stat status {};
+             ASSERT_EQ(::stat(output.c_str(), &status), 0);
+             EXPECT_EQ(status.st_uid, 0u);
+           }},
   };
 
   std::vector<std::string> not_run;
   for (const WritingCommand& command : kWritingCommands) {
-    const std::string plain_output = "out/" + command.fixed_name.value_or("page.out");
-    std::string expected;
-    {
-      testing::TempDir reference;
-      command.prepare(reference);
-      ASSERT_EQ(run_cli(command.args(plain_output), reference.path()).status, 0) << command.what;
-      expected = reference.read(plain_output);
-    }
+    const std::string expected = output_of(command);
     for (const OutputCase& c : cases) {
       if (c.name && command.fixed_name) continue;
       if ((c.needs_root && !root) || (c.as_unprivileged_user && !unprivileged_possible)) {
@@ -326,10 +408,237 @@ TEST(OutputFiles, EveryCommandWritesWhereCreateOrTruncateWouldAndReplacesWholeWh
     }
   }
   if (!not_run.empty()) {
-    std::string list;
-    for (const std::string& what : not_run) list += "\n  " + what;
-    GTEST_SKIP() << "cannot run as root and as an unprivileged user here; not run:" << list;
+    GTEST_SKIP() << "cannot run as root and as an unprivileged user here; not run:" << listed(not_run);
   }
+}
+
+bool setting_is_on(const std::string& name) {
+  const std::string value = testing::read_file("/proc/sys/fs/" + name);
+  return !value.empty() && value[0] != '0';
+}
+
+// Status 1 and one report, whose one cause is the system's text for
+// `error_number`.
+void expect_one_report_with_cause(const CliRun& run, int error_number) {
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find("Error: ", 1), std::string::npos) << run.err;
+  const std::string cause = std::string("\n\nCaused by:\n    ") + std::strerror(error_number) + "\n";
+  EXPECT_TRUE(run.err.ends_with(cause)) << run.err;
+}
+
+struct RefusedCase {
+  std::string what;
+  std::function<void(const testing::TempDir&, const fs::path& output)> prepare;
+  int error_number;
+  bool as_unprivileged_user = false;
+  bool needs_root = false;
+  // The system's setting below /proc/sys/fs that must be on, if any.
+  std::string setting;
+};
+
+// Runs every command on each case: a refusal with the system's cause, and
+// nothing changed. Gives the cases that cannot run here.
+std::vector<std::string> expect_every_command_refused(const std::vector<RefusedCase>& cases) {
+  const bool root = ::geteuid() == 0;
+  const bool unprivileged_possible = can_drop_root();
+  std::vector<std::string> not_run;
+  for (const WritingCommand& command : kWritingCommands) {
+    for (const RefusedCase& c : cases) {
+      if ((c.needs_root && !root) || (c.as_unprivileged_user && !unprivileged_possible) ||
+          (!c.setting.empty() && !setting_is_on(c.setting))) {
+        not_run.push_back(command.what + ": " + c.what);
+        continue;
+      }
+      SCOPED_TRACE(command.what + ": " + c.what);
+      testing::TempDir dir;
+      fs::permissions(dir.path(), static_cast<fs::perms>(0755));
+      command.prepare(dir);
+      c.prepare(dir, dir / plain_output(command));
+      const std::map<std::string, std::string> before = snapshot(dir.path());
+
+      const CliRun run = run_cli(command.args(plain_output(command)), dir.path(),
+                                 c.as_unprivileged_user ? drop_root : std::function<bool()>());
+      expect_one_report_with_cause(run, c.error_number);
+      EXPECT_EQ(snapshot(dir.path()), before);
+    }
+  }
+  return not_run;
+}
+
+TEST(OutputFiles, EveryCommandIsRefusedWhereCreateOrTruncateIsAndChangesNothing) {
+  const std::vector<RefusedCase> cases = {
+      {.what = "a chain of links longer than the system follows",
+       .prepare =
+           [](const testing::TempDir&, const fs::path& output) {
+             const fs::path folder = output.parent_path();
+             testing::write_file(folder / "target", "OLD");
+             ASSERT_EQ(::chmod((folder / "target").c_str(), 0600), 0);
+             // Each step goes through d, itself a link.
+             fs::create_symlink(".", folder / "d");
+             for (int i = 1; i <= 20; ++i) {
+               fs::create_symlink("d/l" + std::to_string(i + 1), folder / ("l" + std::to_string(i)));
+             }
+             fs::create_symlink("d/target", folder / "l21");
+             fs::remove(output);
+             fs::create_symlink("d/l1", output);
+           },
+       .error_number = ELOOP},
+      {.what = "a link to itself",
+       .prepare =
+           [](const testing::TempDir&, const fs::path& output) {
+             fs::remove(output);
+             fs::create_symlink(output.filename(), output);
+           },
+       .error_number = ELOOP},
+      {.what = "a write-protected file, for an unprivileged user",
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             write_old(dir, output);
+             ASSERT_EQ(::chmod(output.c_str(), 0444), 0);
+             ASSERT_EQ(::chmod(output.parent_path().c_str(), 0777), 0);
+           },
+       .error_number = EACCES,
+       .as_unprivileged_user = true},
+  };
+  const std::vector<std::string> not_run = expect_every_command_refused(cases);
+  if (!not_run.empty()) {
+    GTEST_SKIP() << "cannot run as an unprivileged user here; not run:" << listed(not_run);
+  }
+}
+
+// Only where the system protects sticky folders shared by all users.
+TEST(OutputFiles, InAStickyFolderAnotherUsersLinkOrFileIsRefusedAsTheSystemRefusesIt) {
+  const std::vector<RefusedCase> cases = {
+      {.what = "another user's link in a sticky folder",
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             dir.write("chosen", "CHOSEN");
+             ASSERT_EQ(::chmod(output.parent_path().c_str(), 01777), 0);
+             fs::remove(output);
+             fs::create_symlink(dir / "chosen", output);
+             ASSERT_EQ(::lchown(output.c_str(), kNobody, kNobody), 0);
+           },
+       .error_number = EACCES,
+       .needs_root = true,
+       .setting = "protected_symlinks"},
+      {.what = "another user's file in a sticky folder",
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             write_old(dir, output);
+             ASSERT_EQ(::chown(output.c_str(), kNobody, kNobody), 0);
+             ASSERT_EQ(::chmod(output.parent_path().c_str(), 01777), 0);
+           },
+       .error_number = EACCES,
+       .needs_root = true,
+       .setting = "protected_regular"},
+  };
+  const std::vector<std::string> not_run = expect_every_command_refused(cases);
+  if (!not_run.empty()) {
+    GTEST_SKIP() << "needs root and the system's protection of sticky folders, off here; not run:"
+                 << listed(not_run);
+  }
+}
+
+// Reads a FIFO to its end on a thread of its own.
+class FifoReader {
+ public:
+  explicit FifoReader(fs::path path) : path_(std::move(path)) {
+    if (::mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+    thread_ = std::thread([this] {
+      const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+      opened_ = true;
+      char buffer[1 << 16];
+      ssize_t n = 0;
+      while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) content_.append(buffer, n);
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  ~FifoReader() { take(); }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+
+  // Everything read, once every writer is done.
+  std::string take() {
+    if (!thread_.joinable()) return content_;
+    if (!opened_) {
+      // Nobody wrote: a writer of our own lets the reader open and end.
+      const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      while (!opened_) std::this_thread::yield();
+      ::close(fd);
+    }
+    thread_.join();
+    return content_;
+  }
+
+ private:
+  fs::path path_;
+  std::atomic<bool> opened_ = false;
+  std::string content_;
+  std::thread thread_;
+};
+
+TEST(OutputFiles, AFifoAsOutputGivesItsReaderTheWholeOutputAndStays) {
+  for (const WritingCommand& command : kWritingCommands) {
+    SCOPED_TRACE(command.what);
+    const std::string expected = output_of(command);
+    testing::TempDir dir;
+    command.prepare(dir);
+    const fs::path output = dir / plain_output(command);
+    fs::remove(output);
+    FifoReader reader(output);
+    const CliRun run = run_cli(command.args(plain_output(command)), dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(reader.take(), expected);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(output)));
+  }
+}
+
+// Adds to the file `path` until the file system has no room left.
+void fill_up(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const std::string block(4096, 'f');
+  while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+TEST(OutputFiles, AFullDiskFailsTheWriteWithItsCauseAndLeavesTheOldOutputWhole) {
+  constexpr int kCannotMount = 77;
+  testing::TempDir dir;
+  dir.write("in.scb", testing::kSource);
+  const fs::path disk = dir / "disk";
+  fs::create_directory(disk);
+  // The small disk is mounted where only a child of this test sees it, and
+  // goes away with it.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3") != 0) {
+      ::_exit(kCannotMount);
+    }
+    // No free inode, no free block: the old output and the filling take them.
+    testing::write_file(disk / "out.json", "OLD");
+    fill_up(disk / "fill");
+    for (const char* command : {"parse", "build"}) {
+      SCOPED_TRACE(command);
+      const CliRun replaced = run_cli({command, "in.scb", "-o", "disk/out.json"}, dir.path());
+      expect_one_report_with_cause(replaced, ENOSPC);
+      EXPECT_EQ(dir.read("disk/out.json"), "OLD");
+      EXPECT_EQ(names_below(disk), (std::set<std::string>{"out.json", "fill"}));
+    }
+    // A new output finds a free inode but no room: no file is left.
+    fs::remove(disk / "out.json");
+    fill_up(disk / "fill");
+    const CliRun created = run_cli({"build", "in.scb", "-o", "disk/new.html"}, dir.path());
+    expect_one_report_with_cause(created, ENOSPC);
+    EXPECT_EQ(names_below(disk), (std::set<std::string>{"fill"}));
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  const int wait_status = testing::wait_for(pid);
+  ASSERT_TRUE(WIFEXITED(wait_status));
+  if (WEXITSTATUS(wait_status) == kCannotMount) GTEST_SKIP() << "cannot mount a small file system here";
+  EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "see the failures above, from the child";
 }
 
 TEST(OutputFiles, ALongProjectNameGivesOutputNamesUpToTheFileSystemsLimit) {

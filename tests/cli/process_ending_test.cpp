@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,6 +62,13 @@ TEST(ProcessEnding, TheExitStatusHoldsWhenTheStreamThatIsWrittenToFails) {
   EXPECT_FALSE(dir.exists("out.json"));
 }
 
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 TEST(ProcessEnding, RunningOutOfMemoryEndsWithOneReportAndLeavesTheOutputsAsTheyWere) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator ends the process itself when memory runs out";
@@ -72,22 +81,91 @@ TEST(ProcessEnding, RunningOutOfMemoryEndsWithOneReportAndLeavesTheOutputsAsThey
   make_project(dir, "P");
   dir.write("P/input.scb", source);
   dir.write("P/P.html", "previous page");
-  const auto names = [&] {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir / "P"))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  };
-  const std::vector<std::string> before = names();
+  const std::vector<std::string> before = names_in(dir / "P");
   const CliRun run = run_cli({"build", "P"}, dir.path(), [] {
     const rlimit limit{64 << 20, 64 << 20};
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Error: out of memory\n");
-  EXPECT_EQ(names(), before);
+  EXPECT_EQ(names_in(dir / "P"), before);
   EXPECT_EQ(dir.read("P/P.html"), "previous page");
+}
+
+TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAsItWas) {
+  TempDir dir;
+  dir.write("in.scb", kSource);
+  struct Case {
+    std::string command;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"parse", "failed to write output file: "},
+      {"build", "failed to write output HTML file: "},
+  };
+  for (const Case& c : cases) {
+    for (const bool old_output : {true, false}) {
+      SCOPED_TRACE(c.command + (old_output ? " over an old output" : " into a new output"));
+      fs::remove_all(dir / "out");
+      if (old_output) dir.write("out/result", "previous");
+      fs::create_directories(dir / "out");
+      const std::vector<std::string> before = names_in(dir / "out");
+      // Room for the report, not for the output; the signal as the shell
+      // leaves it.
+      const CliRun run = run_cli({c.command, "in.scb", "-o", "out/result"}, dir.path(), [] {
+        const rlimit limit{300, 300};
+        return std::signal(SIGXFSZ, SIG_DFL) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      });
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err,
+                "Error: " + c.report + "out/result\n\nCaused by:\n    " + std::strerror(EFBIG) + "\n");
+      EXPECT_EQ(names_in(dir / "out"), before);
+      if (old_output) {
+        EXPECT_EQ(dir.read("out/result"), "previous");
+      }
+    }
+  }
+}
+
+TEST(ProcessEnding, ABuildThatIgnoresSigHupFinishesWhileSentIt) {
+  TempDir dir;
+  // A page of some megabytes, so that the signals meet its writing too.
+  make_project(dir, "P",
+               "injections:\n"
+               "  - id: big\n"
+               "    type: figure\n"
+               "    src: \"big.png\"\n"
+               "    target:\n"
+               "      section: \"1\"\n");
+  dir.write("P/big.png", std::string(5'000'000, 'x'));
+  const std::vector<std::string> args = {"build",        "P",         "--base-json", "base.json",
+                                         "--final-json", "final.json"};
+  const std::string outputs[] = {"P/P.html", "base.json", "final.json"};
+  ASSERT_EQ(run_cli(args, dir.path()).status, 0);
+  std::vector<std::string> expected;
+  for (const std::string& output : outputs) {
+    expected.push_back(dir.read(output));
+    dir.write(output, "previous");
+  }
+
+  // Ignored from before the fork on, as under nohup, so that no signal can
+  // come before the child ignores it.
+  const auto previous = std::signal(SIGHUP, SIG_IGN);
+  const pid_t pid = start_cli(args, dir.path(), "/dev/null", "/dev/null");
+  std::signal(SIGHUP, previous);
+  int wait_status = 0;
+  int sent = 0;
+  while (::waitpid(pid, &wait_status, WNOHANG) == 0) {
+    ::kill(pid, SIGHUP);
+    ++sent;
+    ::usleep(100);
+  }
+  EXPECT_GT(sent, 0);
+  ASSERT_TRUE(WIFEXITED(wait_status)) << wait_status;
+  EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    EXPECT_EQ(dir.read(outputs[i]), expected[i]) << outputs[i];
+  }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -150,6 +153,70 @@ TEST(ReadingFiles, CommandLineInputsStopAtTheReadLimit) {
   }
   EXPECT_FALSE(dir.exists("out.json"));
   EXPECT_FALSE(dir.exists("page.html"));
+}
+
+// Writes `size` bytes into the pipe `fd` on a thread of its own and closes
+// it: zeros, and a byte that is no UTF-8 as the last.
+class PipeFeeder {
+ public:
+  PipeFeeder(int fd, std::size_t size)
+      : thread_([fd, size] {
+          // A reader that stops early makes the write fail, not end the test.
+          sigset_t pipe_signal;
+          ::sigemptyset(&pipe_signal);
+          ::sigaddset(&pipe_signal, SIGPIPE);
+          ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+          std::string block(std::size_t{1} << 16, '\0');
+          for (std::size_t left = size; left > 0;) {
+            const std::size_t n = std::min(left, block.size());
+            if (n == left) block[n - 1] = '\xff';
+            const ssize_t written = ::write(fd, block.data(), n);
+            if (written <= 0) break;
+            left -= static_cast<std::size_t>(written);
+          }
+          ::close(fd);
+        }) {}
+  ~PipeFeeder() { thread_.join(); }
+  PipeFeeder(const PipeFeeder&) = delete;
+  PipeFeeder& operator=(const PipeFeeder&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
+// The read limit lets through exactly 256 MiB. The inputs end in a byte that
+// is no UTF-8, so that the report shows the whole input was read.
+TEST(ReadingFiles, AnInputOfExactlyTheReadLimitIsReadAndOneByteMoreIsNot) {
+  TempDir dir;
+  constexpr std::size_t kLimit = std::size_t{256} << 20;
+  const std::string invalid = "stream did not contain valid UTF-8";
+  for (const auto& [size, cause] : {std::pair{kLimit, invalid}, std::pair{kLimit + 1, kTooLarge}}) {
+    SCOPED_TRACE(size);
+    {
+      // Sparse, so that it costs no disk.
+      const int fd = ::open((dir / "big.scb").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::pwrite(fd, "\xff", 1, static_cast<off_t>(size - 1)), 1);
+      ::close(fd);
+    }
+    const CliRun from_file = run_cli({"parse", "big.scb", "-o", "out.json"}, dir.path());
+    EXPECT_EQ(from_file.status, 1);
+    EXPECT_EQ(from_file.err, "Error: failed to read input file: big.scb\n\nCaused by:\n    " + cause + "\n");
+
+    int input_pipe[2];
+    ASSERT_EQ(::pipe2(input_pipe, O_CLOEXEC), 0);
+    CliRun from_pipe;
+    {
+      const PipeFeeder feeder(input_pipe[1], size);
+      from_pipe = run_cli({"parse", "/dev/stdin", "-o", "out.json"}, dir.path(),
+                          [&] { return ::dup2(input_pipe[0], 0) == 0; });
+      ::close(input_pipe[0]);
+    }
+    EXPECT_EQ(from_pipe.status, 1);
+    EXPECT_EQ(from_pipe.err,
+              "Error: failed to read input file: /dev/stdin\n\nCaused by:\n    " + cause + "\n");
+  }
+  EXPECT_FALSE(dir.exists("out.json"));
 }
 
 TEST(ReadingFiles, CommandLineInputsMayBePipes) {
