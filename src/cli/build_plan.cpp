@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "cli/final_link_target.h"
 #include "cli/os_error.h"
 #include "support/unicode.h"
 
@@ -115,16 +114,26 @@ bool same_file(const fs::path& a, const fs::path& b) {
 // may take several outputs, and when the place cannot be told.
 using OutputFile = std::variant<std::pair<dev_t, ino_t>, fs::path>;
 
+// As many links as the kernel follows before it reports a loop.
+constexpr int kMaxLinks = 40;
+
 std::optional<OutputFile> output_file(const fs::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) return std::nullopt;
     return std::pair{status.st_dev, status.st_ino};
   }
-  const std::optional<LinkEnd> end = final_link_target(path);
-  if (!end) return std::nullopt;
+  // Nothing there yet, or a link that leads to nothing yet: follow the links
+  // to where writing would create the file, as many as the kernel follows.
   std::error_code error;
-  fs::path place = fs::weakly_canonical(fs::absolute(end->path, error), error);
+  fs::path place = path;
+  for (int links = 0; fs::is_symlink(place, error); ++links) {
+    if (links == kMaxLinks) return std::nullopt;
+    fs::path next = fs::read_symlink(place, error);
+    if (error) return std::nullopt;
+    place = next.is_absolute() ? std::move(next) : place.parent_path() / next;
+  }
+  place = fs::weakly_canonical(fs::absolute(place, error), error);
   if (error) return std::nullopt;
   return place;
 }
