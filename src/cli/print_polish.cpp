@@ -145,7 +145,8 @@ constexpr std::string_view kPolishBlock = R"css(
 // Gives the printed cover the first page alone, as the containing block of
 // the panel above, and keeps its texts clear of the panel: they end above its
 // 62mm, the product image takes at most a quarter of the page, the background
-// lies behind everything, and the date sits on the panel's right edge.
+// lies behind everything, and the date sits on the panel's right edge (a
+// short text that is not broken inside a word, whatever the page breaks).
 // Inserted directly after the block above, with it. The polish comes after
 // every project style sheet, so a project's own cover rules must win: the
 // selectors weigh nothing, or one element type where an image must beat a
@@ -190,6 +191,7 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 
   :where(.scb-cover, .cover) :where(.cover-date) {
     position: absolute;
+    overflow-wrap: normal;
   }
 }
 </style>
