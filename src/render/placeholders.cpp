@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "render/fill_in_order.h"
 #include "support/unicode.h"
 
 namespace scriblon::render {
@@ -104,17 +105,10 @@ std::string resolve_placeholder(std::string_view text, const ast::Document& docu
     pairs.emplace_back(placeholder_for(lowered), value);
   }
 
-  // Unlike a template's few fixed pairs, these grow with the metadata, and
-  // each pair passes over the whole text: every pass is charged, so that many
-  // keys over a long text cannot add up to a build that never ends.
-  if (!budget.charge(text.size())) return {};
-  std::string filled(text);
-  std::string spare;
-  for (const auto& [placeholder, value] : pairs) {
-    if (!budget.charge(filled.size())) return {};
-    replace_placeholder(filled, placeholder, value, spare, budget);
-  }
-  return filled;
+  std::vector<PlaceholderPair> views;
+  views.reserve(pairs.size());
+  for (const auto& [placeholder, value] : pairs) views.push_back({placeholder, value});
+  return fill_in_order(text, views, budget);
 }
 
 std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings, std::string_view key) {

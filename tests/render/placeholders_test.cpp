@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "render/escape_html.h"
@@ -125,6 +126,45 @@ TEST(ResolvePlaceholder, ValuesAreInsertedUnescapedAndExpandedByLaterPairs) {
   EXPECT_EQ(resolve_placeholder("{metadata.a}", document, settings, budget), "<&>");
 }
 
+TEST(ResolvePlaceholder, KeysFillInTheirOrderOnce) {
+  // The order: title, subtitle, description, the sidecar keys, the
+  // title-block keys (each as written, then lowered).
+  struct Case {
+    std::map<std::string, std::string> sidecar;
+    ast::Metadata title_block;
+    std::string text;
+    std::string filled;
+  };
+  const Case cases[] = {
+      {{{"a", "<{metadata.b}>"}, {"b", "B"}}, {}, "{metadata.a}", "<B>"},
+      {{{"a", "A"}, {"b", "<{metadata.a}>"}}, {}, "{metadata.b}", "<{metadata.a}>"},
+      {{{"a", "x{metadata.a}"}}, {}, "{metadata.a}{metadata.a}", "x{metadata.a}x{metadata.a}"},
+      {{{"a", "{metadata.subtitle}"}}, {}, "{metadata.a}", "{metadata.subtitle}"},
+      {{{"title", "T{metadata.a}"}, {"a", "A"}}, {}, "{metadata.title}", "TA"},
+      {{{"a", "{metadata.author}"}}, {{"Author", "Ann"}}, "{metadata.a}", "Ann"},
+      {{{"a", "A"}}, {{"Author", "{metadata.a}"}}, "{metadata.author}", "{metadata.a}"},
+      {{}, {{"Author", "{metadata.author}"}}, "{metadata.Author}", "{metadata.author}"},
+      // A title-block key "Title" fills what a sidecar value puts in after
+      // the title's own pair has passed.
+      {{{"a", "{metadata.title}"}}, {{"Title", "Block"}}, "{metadata.title}|{metadata.a}", "Doc Title|Block"},
+      // A value and the text behind it may form a later key's placeholder,
+      // not an earlier one's.
+      {{{"b", "{metadata"}, {"c", "C"}}, {}, "{metadata.b}.c}", "C"},
+      {{{"a", "A"}, {"b", "{metadata"}}, {}, "{metadata.b}.a}", "{metadata.a}"},
+      // A key holding braces is filled in its turn too.
+      {{{"a", "}"}, {"x{metadata.a", "X"}}, {}, "{metadata.x{metadata.a}}", "{metadata.x}}"},
+      {{{"a{metadata.b", "X"}, {"b", "}"}}, {}, "{metadata.a{metadata.b}}", "X}"},
+  };
+  for (const Case& c : cases) {
+    FillBudget budget = FillBudget::for_input(0);
+    SidecarRenderHints settings;
+    settings.metadata = c.sidecar;
+    EXPECT_EQ(resolve_placeholder(c.text, document_with(std::nullopt, c.title_block), settings, budget),
+              c.filled)
+        << c.text;
+  }
+}
+
 TEST(ResolvePlaceholder, MetadataThatDoublesAtEveryKeyStopsAtTheBudget) {
   // k00 names k01 twice, k01 names k02 twice, ...: the last value 2^keys times.
   const auto key = [](int k) { return (k < 10 ? "k0" : "k") + std::to_string(k); };
@@ -145,18 +185,20 @@ TEST(ResolvePlaceholder, MetadataThatDoublesAtEveryKeyStopsAtTheBudget) {
   EXPECT_TRUE(budget.spent());
 }
 
-TEST(ResolvePlaceholder, ManyKeysOverALongTextStopAtTheBudget) {
-  // Nothing expands here, but every key's pass over the text costs its length.
+TEST(ResolvePlaceholder, ManyKeysOverALongTextCostOnlyWhatFillingWrites) {
+  // The copy of the text and the one value that goes in; the keys that the
+  // text does not name cost nothing.
   SidecarRenderHints settings;
-  for (int k = 0; k < 1000; ++k) settings.metadata["k" + std::to_string(k)] = "v";
-  std::string text;
+  for (int k = 0; k < 1000; ++k) settings.metadata["k" + std::to_string(k)] = "value";
+  std::string text = "{metadata.k500}";
   for (int k = 0; k < 100; ++k) text += "{metadata.zz}";
   const ast::Document document = document_with(std::nullopt, {});
-  FillBudget enough(2'000'000);
-  EXPECT_EQ(resolve_placeholder(text, document, settings, enough), text);
-  FillBudget short_budget(1'000'000);
-  EXPECT_EQ(resolve_placeholder(text, document, settings, short_budget), "");
-  EXPECT_TRUE(short_budget.spent());
+  FillBudget enough(text.size() + 5);
+  EXPECT_EQ(resolve_placeholder(text, document, settings, enough), "value" + text.substr(15));
+  EXPECT_FALSE(enough.spent());
+  FillBudget one_short(text.size() + 4);
+  EXPECT_EQ(resolve_placeholder(text, document, settings, one_short), "");
+  EXPECT_TRUE(one_short.spent());
 }
 
 TEST(SidecarMetadataValue, LooksUpLoweredKeys) {

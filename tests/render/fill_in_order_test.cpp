@@ -1,0 +1,115 @@
+#include "render/fill_in_order.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace scriblon::render {
+namespace {
+
+struct OwnedPair {
+  std::string placeholder;
+  std::string value;
+};
+
+std::vector<PlaceholderPair> views_of(const std::vector<OwnedPair>& pairs) {
+  std::vector<PlaceholderPair> views;
+  for (const OwnedPair& pair : pairs) views.push_back({pair.placeholder, pair.value});
+  return views;
+}
+
+TEST(FillInOrder, FillsAsOnePassPerPairDoes) {
+  struct Case {
+    std::string text;
+    std::vector<OwnedPair> pairs;
+    std::string filled;
+  };
+  const Case cases[] = {
+      {"[{a}]", {}, "[{a}]"},
+      // A value naming a later pair is filled by it, one naming an earlier pair is not.
+      {"{a}", {{"{a}", "<{b}>"}, {"{b}", "B"}}, "<B>"},
+      {"{b}", {{"{a}", "A"}, {"{b}", "<{a}>"}}, "<{a}>"},
+      // A value naming its own pair keeps it.
+      {"{a}{a}", {{"{a}", "x{a}"}}, "x{a}x{a}"},
+      // A later pair with the same placeholder fills what the pairs between put in.
+      {"{a}", {{"{a}", "{b}"}, {"{b}", "{a}"}, {"{a}", "A"}}, "A"},
+      // Placeholders that a value forms with the text around it.
+      {"{a}b}", {{"{a}", "{a"}, {"{ab}", "X"}}, "X"},
+      {"{x{a}", {{"{a}", "}"}, {"{x}", "X"}}, "X"},
+      {"{x{a}", {{"{x}", "X"}, {"{a}", "}"}}, "{x}"},
+      {"{{a}{b}}", {{"{a}", "c"}, {"{b}", ""}, {"{c}", "C"}}, "C"},
+      {"{p{a}{b}", {{"{a}", ""}, {"{b}", "q}"}, {"{pq}", "!"}}, "!"},
+      {"{{{{{a}", {{"{a}", "}"}, {"{}", "e}"}, {"{{e}", "E"}}, "{E"},
+      // A "{" that can no longer start a placeholder stays.
+      {"{zz{a}", {{"{a}", "}"}, {"{y}", "Y"}}, "{zz}"},
+      // Placeholders that are not one braced name take a pass of their own.
+      {"x}{a}y", {{"{a}", "A"}, {"x}A", "1"}, {"{b}", "B"}}, "1y"},
+      {"{a}{b}", {{"{a}", "{b"}, {"{b{b}", "2"}, {"}", "."}}, "2"},
+      {"aaa", {{"aa", "b"}}, "ba"},
+  };
+  for (const Case& c : cases) {
+    FillBudget budget = FillBudget::for_input(0);
+    const std::vector<PlaceholderPair> pairs = views_of(c.pairs);
+    EXPECT_EQ(fill_in_order(c.text, pairs, budget), c.filled) << c.text;
+    FillBudget reference_budget = FillBudget::for_input(0);
+    EXPECT_EQ(tpl(c.text, pairs, reference_budget), c.filled) << c.text;
+  }
+}
+
+// Random texts, keys and values from pieces that make placeholders meet
+// across what the pairs insert, checked against one pass per pair.
+TEST(FillInOrder, AgreesWithOnePassPerPairOnRandomInputs) {
+  const std::vector<std::string> pieces = {"{",  "}",  "{m.",   "m.",    "a", "b",
+                                           "ab", "}{", "{m.a}", "{m.b}", "x"};
+  const std::vector<std::string> keys = {"a", "b", "ab", "ba", "", "a}", "{a", "b}{m.a"};
+  std::mt19937 random(17);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const auto text_of = [&](std::size_t most) {
+    std::string text;
+    for (std::size_t k = pick(most + 1); k > 0; --k) text += pieces[pick(pieces.size())];
+    return text;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<OwnedPair> owned;
+    const bool braced_only = round % 2 == 0;
+    for (std::size_t k = pick(9); k > 0; --k) {
+      const std::string& key = keys[pick(braced_only ? 5 : keys.size())];
+      owned.push_back({"{m." + key + "}", text_of(4)});
+    }
+    const std::string text = text_of(12);
+    const std::vector<PlaceholderPair> pairs = views_of(owned);
+    FillBudget budget = FillBudget::for_input(0);
+    FillBudget reference_budget = FillBudget::for_input(0);
+    const std::string expected = tpl(text, pairs, reference_budget);
+    ASSERT_EQ(fill_in_order(text, pairs, budget), expected) << text;
+
+    if (!braced_only) continue;
+    // Filling braced names charges exactly what one pass per pair charges.
+    std::size_t enough = 0;
+    for (std::size_t most = std::size_t{1} << 20; enough < most;) {
+      const std::size_t middle = (enough + most) / 2;
+      FillBudget trial(middle);
+      tpl(text, pairs, trial);
+      if (trial.spent()) {
+        enough = middle + 1;
+      } else {
+        most = middle;
+      }
+    }
+    FillBudget exact(enough);
+    EXPECT_EQ(fill_in_order(text, pairs, exact), expected) << text;
+    EXPECT_FALSE(exact.spent());
+    if (enough > 0) {
+      FillBudget one_short(enough - 1);
+      EXPECT_EQ(fill_in_order(text, pairs, one_short), "") << text;
+      EXPECT_TRUE(one_short.spent());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scriblon::render
