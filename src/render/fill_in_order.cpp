@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 #include <queue>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,11 +17,6 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 // The "{" last before byte `end`, or kNone.
 std::size_t last_brace(std::string_view text, std::size_t end) {
   return end == 0 ? kNone : text.rfind('{', end - 1);
-}
-
-bool is_braced_name(std::string_view placeholder) {
-  return placeholder.size() >= 2 && placeholder.front() == '{' && placeholder.back() == '}' &&
-         placeholder.substr(1, placeholder.size() - 2).find_first_of("{}") == std::string_view::npos;
 }
 
 // Fills a run of pairs whose placeholders are all braced names. Such a
@@ -41,24 +35,21 @@ bool is_braced_name(std::string_view placeholder) {
 // turn, which is the order in which one pass per pair would fill them.
 class BracedNameFill {
  public:
-  BracedNameFill(std::span<const PlaceholderPair> pairs, FillBudget& budget)
-      : pairs_(pairs), budget_(budget), prefix_(pairs.front().placeholder) {
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-      const std::string_view placeholder = pairs[k].placeholder;
-      pairs_naming_[placeholder].push_back(k);
-      longest_ = std::max(longest_, placeholder.size());
-      const auto differs =
-          std::mismatch(prefix_.begin(), prefix_.end(), placeholder.begin(), placeholder.end());
-      prefix_ = prefix_.substr(0, static_cast<std::size_t>(differs.first - prefix_.begin()));
-    }
-  }
+  // Fills with the pairs from `first` to `end`, all braced names.
+  BracedNameFill(const OrderedPairs& pairs, std::size_t first, std::size_t end, FillBudget& budget)
+      : pairs_(pairs),
+        first_(first),
+        end_(end),
+        budget_(budget),
+        prefix_(pairs.common_prefix()),
+        longest_(pairs.longest_braced_name()) {}
 
   // Fills `text` in place; false when the budget ran out.
   bool fill(std::string& text) {
     pieces_.push_back(Piece{text});
     // From right to left, so that the "{" that a "{" may wait on is known.
     for (std::size_t at = last_brace(text, text.size()); at != kNone; at = last_brace(text, at)) {
-      read_brace(0, at, 0);
+      read_brace(0, at, first_);
     }
     if (queue_.empty()) return true;
     while (!queue_.empty()) {
@@ -150,12 +141,9 @@ class BracedNameFill {
   }
 
   Reading match(std::size_t piece, std::size_t at, std::size_t length, std::size_t first_pair) {
-    const auto naming = pairs_naming_.find(text_from(piece, at, length));
-    if (naming == pairs_naming_.end()) return {};
-    const std::vector<std::size_t>& pairs = naming->second;
-    const auto pair = std::lower_bound(pairs.begin(), pairs.end(), first_pair);
-    if (pair == pairs.end()) return {};
-    return {State::Match, length, *pair};
+    const std::size_t pair = pairs_.find(text_from(piece, at, length), first_pair);
+    if (pair >= end_) return {};
+    return {State::Match, length, pair};
   }
 
   // Gives the "{" at byte `at` of `piece` its state, in a piece of its own
@@ -175,7 +163,7 @@ class BracedNameFill {
 
   // Puts the value of `pair` in place of its placeholder at `brace`.
   bool replace(std::size_t brace, std::size_t pair) {
-    const std::string_view value = pairs_[pair].value;
+    const std::string_view value = pairs_.value(pair);
     if (!budget_.charge(value.size())) return false;
 
     // The placeholder may reach over later pieces, none of which holds a
@@ -214,11 +202,12 @@ class BracedNameFill {
     return true;
   }
 
-  std::span<const PlaceholderPair> pairs_;
+  const OrderedPairs& pairs_;
+  const std::size_t first_;
+  const std::size_t end_;
   FillBudget& budget_;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> pairs_naming_;
-  std::string_view prefix_;
-  std::size_t longest_ = 0;
+  const std::string_view prefix_;
+  const std::size_t longest_;
   std::vector<Piece> pieces_;
   std::string scratch_;
   // (pair, piece) of every match, the first pair first.
@@ -229,19 +218,18 @@ class BracedNameFill {
 
 }  // namespace
 
-std::string fill_in_order(std::string_view text, std::span<const PlaceholderPair> pairs, FillBudget& budget) {
+std::string fill_in_order(std::string_view text, const OrderedPairs& pairs, FillBudget& budget) {
   if (!budget.charge(text.size())) return {};
   std::string filled(text);
   std::string spare;
-  for (std::size_t begin = 0; begin < pairs.size();) {
-    std::size_t end = begin;
-    while (end < pairs.size() && is_braced_name(pairs[end].placeholder)) ++end;
-    if (end > begin && !BracedNameFill(pairs.subspan(begin, end - begin), budget).fill(filled)) return {};
-    if (end == pairs.size()) break;
+  for (std::size_t first = 0; first < pairs.size();) {
+    const std::size_t other = pairs.next_other(first);
+    if (other > first && !BracedNameFill(pairs, first, other, budget).fill(filled)) return {};
+    if (other == pairs.size()) break;
     if (!budget.charge(filled.size())) return {};
-    replace_placeholder(filled, pairs[end].placeholder, pairs[end].value, spare, budget);
+    replace_placeholder(filled, pairs.other_placeholder(other), pairs.value(other), spare, budget);
     if (budget.spent()) return {};
-    begin = end + 1;
+    first = other + 1;
   }
   return filled;
 }

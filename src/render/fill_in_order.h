@@ -1,6 +1,6 @@
 #pragma once
 
-#include <span>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,15 +9,35 @@
 
 namespace scriblon::render {
 
-// Gives what `tpl` gives for the same pairs, but in time that grows with the
-// text, the number of pairs and what filling inserts, not with text times
-// pairs: only the places where a placeholder occurs are visited. Meant for
-// long pair lists such as one pair per metadata key. Charges `budget` as
-// `tpl` does: the copy of the text and every inserted value, before it is
+// An ordered list of placeholder pairs, searched by placeholder rather than
+// walked, so that a long list costs only for the placeholders that occur.
+// A braced name is a placeholder made of "{", text without braces and "}".
+class OrderedPairs {
+ public:
+  virtual ~OrderedPairs() = default;
+
+  virtual std::size_t size() const = 0;
+  virtual std::string_view value(std::size_t pair) const = 0;
+  // The first pair from `first` on whose placeholder is the braced name
+  // `placeholder`, or size().
+  virtual std::size_t find(std::string_view placeholder, std::size_t first) const = 0;
+  // The first pair from `first` on whose placeholder is not a braced name,
+  // or size(); and that placeholder.
+  virtual std::size_t next_other(std::size_t first) const = 0;
+  virtual std::string_view other_placeholder(std::size_t pair) const = 0;
+  // A text that every braced name begins with, and the longest one's length.
+  virtual std::string_view common_prefix() const = 0;
+  virtual std::size_t longest_braced_name() const = 0;
+};
+
+// Gives what `tpl` gives for the same pairs in the same order, in time that
+// grows with the text and what filling inserts, not with text times pairs:
+// only the places where a placeholder occurs are visited. Charges `budget`
+// as `tpl` does: the copy of the text and every inserted value, before it is
 // built; the empty text when the budget cannot pay.
 //
-// A placeholder that is not a brace, text without braces and a brace takes a
-// whole pass over the text of its own, and that pass is charged as well.
-std::string fill_in_order(std::string_view text, std::span<const PlaceholderPair> pairs, FillBudget& budget);
+// A placeholder that is not a braced name takes a whole pass over the text
+// of its own, and that pass is charged as well.
+std::string fill_in_order(std::string_view text, const OrderedPairs& pairs, FillBudget& budget);
 
 }  // namespace scriblon::render

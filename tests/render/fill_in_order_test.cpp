@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,48 @@ namespace {
 struct OwnedPair {
   std::string placeholder;
   std::string value;
+};
+
+bool is_braced_name(std::string_view placeholder) {
+  return placeholder.size() >= 2 && placeholder.front() == '{' && placeholder.back() == '}' &&
+         placeholder.substr(1, placeholder.size() - 2).find_first_of("{}") == std::string_view::npos;
+}
+
+// Pairs searched one by one, as small lists allow.
+class ListedPairs : public OrderedPairs {
+ public:
+  explicit ListedPairs(const std::vector<OwnedPair>& pairs) : pairs_(pairs) {
+    for (const OwnedPair& pair : pairs) {
+      if (!is_braced_name(pair.placeholder)) continue;
+      if (longest_ == 0) prefix_ = pair.placeholder;
+      std::size_t common = 0;
+      while (common < prefix_.size() && common < pair.placeholder.size() &&
+             prefix_[common] == pair.placeholder[common]) {
+        ++common;
+      }
+      prefix_.resize(common);
+      longest_ = std::max(longest_, pair.placeholder.size());
+    }
+  }
+
+  std::size_t size() const override { return pairs_.size(); }
+  std::string_view value(std::size_t pair) const override { return pairs_[pair].value; }
+  std::size_t find(std::string_view placeholder, std::size_t first) const override {
+    while (first < pairs_.size() && pairs_[first].placeholder != placeholder) ++first;
+    return first;
+  }
+  std::size_t next_other(std::size_t first) const override {
+    while (first < pairs_.size() && is_braced_name(pairs_[first].placeholder)) ++first;
+    return first;
+  }
+  std::string_view other_placeholder(std::size_t pair) const override { return pairs_[pair].placeholder; }
+  std::string_view common_prefix() const override { return prefix_; }
+  std::size_t longest_braced_name() const override { return longest_; }
+
+ private:
+  const std::vector<OwnedPair>& pairs_;
+  std::string prefix_;
+  std::size_t longest_ = 0;
 };
 
 std::vector<PlaceholderPair> views_of(const std::vector<OwnedPair>& pairs) {
@@ -51,10 +94,9 @@ TEST(FillInOrder, FillsAsOnePassPerPairDoes) {
   };
   for (const Case& c : cases) {
     FillBudget budget = FillBudget::for_input(0);
-    const std::vector<PlaceholderPair> pairs = views_of(c.pairs);
-    EXPECT_EQ(fill_in_order(c.text, pairs, budget), c.filled) << c.text;
+    EXPECT_EQ(fill_in_order(c.text, ListedPairs(c.pairs), budget), c.filled) << c.text;
     FillBudget reference_budget = FillBudget::for_input(0);
-    EXPECT_EQ(tpl(c.text, pairs, reference_budget), c.filled) << c.text;
+    EXPECT_EQ(tpl(c.text, views_of(c.pairs), reference_budget), c.filled) << c.text;
   }
 }
 
@@ -85,7 +127,8 @@ TEST(FillInOrder, AgreesWithOnePassPerPairOnRandomInputs) {
     FillBudget budget = FillBudget::for_input(0);
     FillBudget reference_budget = FillBudget::for_input(0);
     const std::string expected = tpl(text, pairs, reference_budget);
-    ASSERT_EQ(fill_in_order(text, pairs, budget), expected) << text;
+    const ListedPairs listed(owned);
+    ASSERT_EQ(fill_in_order(text, listed, budget), expected) << text;
 
     if (!braced_only) continue;
     // Filling braced names charges exactly what one pass per pair charges.
@@ -101,11 +144,11 @@ TEST(FillInOrder, AgreesWithOnePassPerPairOnRandomInputs) {
       }
     }
     FillBudget exact(enough);
-    EXPECT_EQ(fill_in_order(text, pairs, exact), expected) << text;
+    EXPECT_EQ(fill_in_order(text, listed, exact), expected) << text;
     EXPECT_FALSE(exact.spent());
     if (enough > 0) {
       FillBudget one_short(enough - 1);
-      EXPECT_EQ(fill_in_order(text, pairs, one_short), "") << text;
+      EXPECT_EQ(fill_in_order(text, listed, one_short), "") << text;
       EXPECT_TRUE(one_short.spent());
     }
   }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/escape_html.h"
 
@@ -162,6 +166,64 @@ TEST(ResolvePlaceholder, KeysFillInTheirOrderOnce) {
     EXPECT_EQ(resolve_placeholder(c.text, document_with(std::nullopt, c.title_block), settings, budget),
               c.filled)
         << c.text;
+  }
+}
+
+// The pairs of a setting text, listed one by one in their order.
+std::vector<std::pair<std::string, std::string>> listed_metadata_pairs(const ast::Document& document,
+                                                                       const SidecarRenderHints& settings) {
+  const auto side = [&](const std::string& key) { return sidecar_metadata_value(settings, key); };
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"{metadata.title}",
+       side("title") && !side("title")->empty() ? *side("title") : effective_title(document)},
+      {"{metadata.subtitle}", side("subtitle").value_or(document.subtitle.value_or(""))},
+      {"{metadata.description}", side("description").value_or(document.description.value_or(""))},
+  };
+  for (const auto& [key, value] : settings.metadata) pairs.emplace_back("{metadata." + key + "}", value);
+  for (const auto& [key, value] : title_block_metadata(document)) {
+    std::string lowered = key;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (settings.metadata.contains(lowered)) continue;
+    pairs.emplace_back("{metadata." + key + "}", value);
+    pairs.emplace_back("{metadata." + lowered + "}", value);
+  }
+  return pairs;
+}
+
+TEST(ResolvePlaceholder, FillsAsItsPairsListedOneByOne) {
+  const std::vector<std::string> pieces = {
+      "{metadata.",       "{metadata",         ".", "}", "{", "a", "b", "title", "Author", "{metadata.a}",
+      "{metadata.title}", "{metadata.Author}", "x"};
+  const std::vector<std::string> sidecar_keys = {"a",      "b",  "ab", "title",       "subtitle",
+                                                 "author", "a}", "{a", "b{metadata.a"};
+  const std::vector<std::string> title_block_keys = {"Author", "author", "Title", "A", "B}", "Ab"};
+  std::mt19937 random(4104);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const auto text_of = [&](std::size_t most) {
+    std::string text;
+    for (std::size_t k = pick(most + 1); k > 0; --k) text += pieces[pick(pieces.size())];
+    return text;
+  };
+  for (int round = 0; round < 5000; ++round) {
+    SidecarRenderHints settings;
+    for (std::size_t k = pick(6); k > 0; --k)
+      settings.metadata[sidecar_keys[pick(sidecar_keys.size())]] = text_of(3);
+    ast::Metadata title_block;
+    for (std::size_t k = pick(4); k > 0; --k)
+      title_block[title_block_keys[pick(title_block_keys.size())]] = text_of(3);
+    ast::Document document = document_with(std::nullopt, title_block);
+    if (pick(2) == 0) document.subtitle = text_of(2);
+    const std::string text = "{metadata." + text_of(10);
+
+    const auto listed = listed_metadata_pairs(document, settings);
+    std::vector<PlaceholderPair> views;
+    for (const auto& [placeholder, value] : listed) views.push_back({placeholder, value});
+    FillBudget reference_budget = FillBudget::for_input(0);
+    FillBudget budget = FillBudget::for_input(0);
+    ASSERT_EQ(resolve_placeholder(text, document, settings, budget), tpl(text, views, reference_budget))
+        << text;
   }
 }
 
