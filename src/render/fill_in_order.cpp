@@ -14,6 +14,12 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
+// A piece and its place in the queue cost about as much as this many bytes
+// of text. Once values would bring in more "{"s than that, and more than a
+// few, a pass over the whole text per pair is the cheaper road.
+constexpr std::size_t kBytesPerPiece = 64;
+constexpr std::size_t kFewPieces = 4096;
+
 // The "{" last before byte `end`, or kNone.
 std::size_t last_brace(std::string_view text, std::size_t end) {
   return end == 0 ? kNone : text.rfind('{', end - 1);
@@ -44,27 +50,37 @@ class BracedNameFill {
         prefix_(pairs.common_prefix()),
         longest_(pairs.longest_braced_name()) {}
 
-  // Fills `text` in place; false when the budget ran out.
-  bool fill(std::string& text) {
+  // Fills `text` in place and gives the first pair it did not apply: `end`
+  // once done, an earlier one when values that hold placeholders would be put
+  // in so often that a pass per pair costs less than a piece per "{". kNone
+  // when the budget ran out.
+  std::size_t fill(std::string& text) {
     pieces_.push_back(Piece{text});
     // From right to left, so that the "{" that a "{" may wait on is known.
     for (std::size_t at = last_brace(text, text.size()); at != kNone; at = last_brace(text, at)) {
       read_brace(0, at, first_);
     }
-    if (queue_.empty()) return true;
+    if (queue_.empty()) return end_;
+    std::vector<std::size_t> matches;
     while (!queue_.empty()) {
-      const auto [pair, piece] = queue_.top();
-      queue_.pop();
-      if (!replace(piece, pair)) return false;
+      const std::size_t pair = queue_.top().first;
+      matches.clear();
+      for (; !queue_.empty() && queue_.top().first == pair; queue_.pop())
+        matches.push_back(queue_.top().second);
+      const std::string_view value = pairs_.value(pair);
+      inserted_pieces_ +=
+          matches.size() * static_cast<std::size_t>(std::count(value.begin(), value.end(), '{'));
+      inserted_bytes_ += matches.size() * value.size();
+      if (inserted_pieces_ > kFewPieces && inserted_pieces_ * kBytesPerPiece > inserted_bytes_) {
+        text = joined();
+        return pair;
+      }
+      for (const std::size_t piece : matches) {
+        if (!replace(piece, pair)) return kNone;
+      }
     }
-    std::string filled;
-    std::size_t size = 0;
-    for (std::size_t piece = 0; piece != kNone; piece = pieces_[piece].next)
-      size += pieces_[piece].text.size();
-    filled.reserve(size);
-    for (std::size_t piece = 0; piece != kNone; piece = pieces_[piece].next) filled += pieces_[piece].text;
-    text = std::move(filled);
-    return true;
+    text = joined();
+    return end_;
   }
 
  private:
@@ -80,6 +96,16 @@ class BracedNameFill {
     // The waiting piece whose next brace is this piece's "{".
     std::size_t waiter = kNone;
   };
+
+  std::string joined() const {
+    std::size_t size = 0;
+    for (std::size_t piece = 0; piece != kNone; piece = pieces_[piece].next)
+      size += pieces_[piece].text.size();
+    std::string text;
+    text.reserve(size);
+    for (std::size_t piece = 0; piece != kNone; piece = pieces_[piece].next) text += pieces_[piece].text;
+    return text;
+  }
 
   struct Reading {
     State state = State::Inert;
@@ -209,6 +235,9 @@ class BracedNameFill {
   const std::string_view prefix_;
   const std::size_t longest_;
   std::vector<Piece> pieces_;
+  // The "{"s that values brought in, and the bytes of those values.
+  std::size_t inserted_pieces_ = 0;
+  std::size_t inserted_bytes_ = 0;
   std::string scratch_;
   // (pair, piece) of every match, the first pair first.
   std::priority_queue<std::pair<std::size_t, std::size_t>, std::vector<std::pair<std::size_t, std::size_t>>,
@@ -224,11 +253,15 @@ std::string fill_in_order(std::string_view text, const OrderedPairs& pairs, Fill
   std::string spare;
   for (std::size_t first = 0; first < pairs.size();) {
     const std::size_t other = pairs.next_other(first);
-    if (other > first && !BracedNameFill(pairs, first, other, budget).fill(filled)) return {};
-    if (other == pairs.size()) break;
-    if (!budget.charge(filled.size())) return {};
-    replace_placeholder(filled, pairs.other_placeholder(other), pairs.value(other), spare, budget);
-    if (budget.spent()) return {};
+    std::size_t pair = other > first ? BracedNameFill(pairs, first, other, budget).fill(filled) : first;
+    if (pair == kNone) return {};
+    // A pass of its own for every pair left: the whole text is read, and
+    // charged, once per pair.
+    for (; pair <= other && pair < pairs.size(); ++pair) {
+      if (!budget.charge(filled.size())) return {};
+      replace_placeholder(filled, pairs.placeholder(pair), pairs.value(pair), spare, budget);
+      if (budget.spent()) return {};
+    }
     first = other + 1;
   }
   return filled;

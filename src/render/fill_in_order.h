@@ -22,9 +22,9 @@ class OrderedPairs {
   // `placeholder`, or size().
   virtual std::size_t find(std::string_view placeholder, std::size_t first) const = 0;
   // The first pair from `first` on whose placeholder is not a braced name,
-  // or size(); and that placeholder.
+  // or size().
   virtual std::size_t next_other(std::size_t first) const = 0;
-  virtual std::string_view other_placeholder(std::size_t pair) const = 0;
+  virtual std::string placeholder(std::size_t pair) const = 0;
   // A text that every braced name begins with, and the longest one's length.
   virtual std::string_view common_prefix() const = 0;
   virtual std::size_t longest_braced_name() const = 0;
@@ -37,7 +37,9 @@ class OrderedPairs {
 // built; the empty text when the budget cannot pay.
 //
 // A placeholder that is not a braced name takes a whole pass over the text
-// of its own, and that pass is charged as well.
+// of its own, and that pass is charged as well; so do the pairs after values
+// that hold placeholders have been put in thousands of times, as a pass per
+// pair then costs less than keeping track of each placeholder.
 std::string fill_in_order(std::string_view text, const OrderedPairs& pairs, FillBudget& budget);
 
 }  // namespace scriblon::render

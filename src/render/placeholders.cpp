@@ -140,17 +140,15 @@ class MetadataPairs : public OrderedPairs {
   }
 
   std::size_t next_other(std::size_t first) const override {
-    const auto other =
-        std::lower_bound(others_.begin(), others_.end(), first,
-                         [](const auto& other, std::size_t first) { return other.first < first; });
-    return other == others_.end() ? size() : other->first;
+    const auto other = std::lower_bound(others_.begin(), others_.end(), first);
+    return other == others_.end() ? size() : *other;
   }
 
-  std::string_view other_placeholder(std::size_t pair) const override {
-    const auto other =
-        std::lower_bound(others_.begin(), others_.end(), pair,
-                         [](const auto& other, std::size_t pair) { return other.first < pair; });
-    return other->second;
+  std::string placeholder(std::size_t pair) const override {
+    if (pair < fixed_.size()) return fixed_[pair].first;
+    pair -= fixed_.size();
+    if (pair < sidecar_.size()) return placeholder_for(sidecar_[pair]->first);
+    return title_block_[pair - sidecar_.size()].first;
   }
 
   std::string_view common_prefix() const override { return kMetadataPrefix; }
@@ -164,7 +162,7 @@ class MetadataPairs : public OrderedPairs {
   // Keeps the length of the longest braced name and every other placeholder.
   void note(std::size_t pair, std::string_view key) {
     if (key.find_first_of("{}") != std::string_view::npos) {
-      others_.emplace_back(pair, placeholder_for(key));
+      others_.push_back(pair);
     } else {
       longest_ = std::max(longest_, kMetadataPrefix.size() + key.size() + 1);
     }
@@ -173,8 +171,8 @@ class MetadataPairs : public OrderedPairs {
   std::array<std::pair<std::string, std::string>, 3> fixed_;
   std::vector<const std::pair<const std::string, std::string>*> sidecar_;
   std::vector<std::pair<std::string, std::string>> title_block_;
-  // (pair, placeholder) of the keys that hold a brace, in pair order.
-  std::vector<std::pair<std::size_t, std::string>> others_;
+  // The pairs whose keys hold a brace, in order.
+  std::vector<std::size_t> others_;
   std::size_t longest_ = 0;
 };
 

@@ -47,7 +47,7 @@ class ListedPairs : public OrderedPairs {
     while (first < pairs_.size() && is_braced_name(pairs_[first].placeholder)) ++first;
     return first;
   }
-  std::string_view other_placeholder(std::size_t pair) const override { return pairs_[pair].placeholder; }
+  std::string placeholder(std::size_t pair) const override { return pairs_[pair].placeholder; }
   std::string_view common_prefix() const override { return prefix_; }
   std::size_t longest_braced_name() const override { return longest_; }
 
@@ -98,6 +98,26 @@ TEST(FillInOrder, FillsAsOnePassPerPairDoes) {
     FillBudget reference_budget = FillBudget::for_input(0);
     EXPECT_EQ(tpl(c.text, views_of(c.pairs), reference_budget), c.filled) << c.text;
   }
+}
+
+TEST(FillInOrder, ValuesPutInThousandsOfTimesFillAsOnePassPerPairDoes) {
+  // Each value names the next pair twice, so the last value goes in 2^14
+  // times; its copies form a later pair's placeholder where they meet and
+  // name an earlier one.
+  std::vector<OwnedPair> pairs;
+  for (int k = 0; k < 14; ++k) {
+    const std::string next = "{k" + std::to_string(k + 1) + "}";
+    pairs.push_back({"{k" + std::to_string(k) + "}", next + next});
+  }
+  pairs.push_back({"{k14}", "}{k0}{y"});
+  pairs.push_back({"{y}", "Y"});
+  pairs.push_back({"{k0}", "0"});
+  const std::string text = "<{k0}>{y}";
+  FillBudget budget = FillBudget::for_input(0);
+  const std::string filled = fill_in_order(text, ListedPairs(pairs), budget);
+  FillBudget reference_budget = FillBudget::for_input(0);
+  EXPECT_EQ(filled, tpl(text, views_of(pairs), reference_budget));
+  EXPECT_EQ(filled.substr(0, 8), "<}0Y0Y0Y");
 }
 
 // Random texts, keys and values from pieces that make placeholders meet
