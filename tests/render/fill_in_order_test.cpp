@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "random_pieces.h"
 
 namespace scriblon::render {
 namespace {
@@ -123,26 +124,16 @@ TEST(FillInOrder, ValuesPutInThousandsOfTimesFillAsOnePassPerPairDoes) {
 // Random texts, keys and values from pieces that make placeholders meet
 // across what the pairs insert, checked against one pass per pair.
 TEST(FillInOrder, AgreesWithOnePassPerPairOnRandomInputs) {
-  const std::vector<std::string> pieces = {"{",  "}",  "{m.",   "m.",    "a", "b",
-                                           "ab", "}{", "{m.a}", "{m.b}", "x"};
+  RandomPieces random(17, {"{", "}", "{m.", "m.", "a", "b", "ab", "}{", "{m.a}", "{m.b}", "x"});
   const std::vector<std::string> keys = {"a", "b", "ab", "ba", "", "a}", "{a", "b}{m.a"};
-  std::mt19937 random(17);
-  const auto pick = [&](std::size_t count) {
-    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
-  };
-  const auto text_of = [&](std::size_t most) {
-    std::string text;
-    for (std::size_t k = pick(most + 1); k > 0; --k) text += pieces[pick(pieces.size())];
-    return text;
-  };
   for (int round = 0; round < 20000; ++round) {
     std::vector<OwnedPair> owned;
     const bool braced_only = round % 2 == 0;
-    for (std::size_t k = pick(9); k > 0; --k) {
-      const std::string& key = keys[pick(braced_only ? 5 : keys.size())];
-      owned.push_back({"{m." + key + "}", text_of(4)});
+    for (std::size_t k = random.pick(9); k > 0; --k) {
+      const std::string& key = keys[random.pick(braced_only ? 5 : keys.size())];
+      owned.push_back({"{m." + key + "}", random.text(4)});
     }
-    const std::string text = text_of(12);
+    const std::string text = random.text(12);
     const std::vector<PlaceholderPair> pairs = views_of(owned);
     FillBudget budget = FillBudget::for_input(0);
     FillBudget reference_budget = FillBudget::for_input(0);

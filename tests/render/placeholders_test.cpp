@@ -4,11 +4,11 @@
 
 #include <cctype>
 #include <map>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "random_pieces.h"
 #include "render/escape_html.h"
 
 namespace scriblon::render {
@@ -191,31 +191,21 @@ std::vector<std::pair<std::string, std::string>> listed_metadata_pairs(const ast
 }
 
 TEST(ResolvePlaceholder, FillsAsItsPairsListedOneByOne) {
-  const std::vector<std::string> pieces = {
-      "{metadata.",       "{metadata",         ".", "}", "{", "a", "b", "title", "Author", "{metadata.a}",
-      "{metadata.title}", "{metadata.Author}", "x"};
+  RandomPieces random(4104, {"{metadata.", "{metadata", ".", "}", "{", "a", "b", "title", "Author",
+                             "{metadata.a}", "{metadata.title}", "{metadata.Author}", "x"});
   const std::vector<std::string> sidecar_keys = {"a",      "b",  "ab", "title",       "subtitle",
                                                  "author", "a}", "{a", "b{metadata.a"};
   const std::vector<std::string> title_block_keys = {"Author", "author", "Title", "A", "B}", "Ab"};
-  std::mt19937 random(4104);
-  const auto pick = [&](std::size_t count) {
-    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
-  };
-  const auto text_of = [&](std::size_t most) {
-    std::string text;
-    for (std::size_t k = pick(most + 1); k > 0; --k) text += pieces[pick(pieces.size())];
-    return text;
-  };
   for (int round = 0; round < 5000; ++round) {
     SidecarRenderHints settings;
-    for (std::size_t k = pick(6); k > 0; --k)
-      settings.metadata[sidecar_keys[pick(sidecar_keys.size())]] = text_of(3);
+    for (std::size_t k = random.pick(6); k > 0; --k)
+      settings.metadata[sidecar_keys[random.pick(sidecar_keys.size())]] = random.text(3);
     ast::Metadata title_block;
-    for (std::size_t k = pick(4); k > 0; --k)
-      title_block[title_block_keys[pick(title_block_keys.size())]] = text_of(3);
+    for (std::size_t k = random.pick(4); k > 0; --k)
+      title_block[title_block_keys[random.pick(title_block_keys.size())]] = random.text(3);
     ast::Document document = document_with(std::nullopt, title_block);
-    if (pick(2) == 0) document.subtitle = text_of(2);
-    const std::string text = "{metadata." + text_of(10);
+    if (random.pick(2) == 0) document.subtitle = random.text(2);
+    const std::string text = "{metadata." + random.text(10);
 
     const auto listed = listed_metadata_pairs(document, settings);
     std::vector<PlaceholderPair> views;
