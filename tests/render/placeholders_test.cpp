@@ -155,6 +155,9 @@ TEST(ResolvePlaceholder, KeysFillInTheirOrderOnce) {
       // not an earlier one's.
       {{{"b", "{metadata"}, {"c", "C"}}, {}, "{metadata.b}.c}", "C"},
       {{{"a", "A"}, {"b", "{metadata"}}, {}, "{metadata.b}.a}", "{metadata.a}"},
+      // Keys longer than any fixed name.
+      {{{"a_rather_long_key_name", "L"}}, {}, "{metadata.a_rather_long_key_name}", "L"},
+      {{}, {{"A_Rather_Long_Key_Name", "T"}}, "{metadata.a_rather_long_key_name}", "T"},
       // A key holding braces is filled in its turn too.
       {{{"a", "}"}, {"x{metadata.a", "X"}}, {}, "{metadata.x{metadata.a}}", "{metadata.x}}"},
       {{{"a{metadata.b", "X"}, {"b", "}"}}, {}, "{metadata.a{metadata.b}}", "X}"},
