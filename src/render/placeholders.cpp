@@ -1,9 +1,11 @@
 #include "render/placeholders.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
 
+#include "render/fill_in_order.h"
 #include "support/unicode.h"
 
 namespace scriblon::render {
@@ -76,45 +78,112 @@ const ast::Metadata& title_block_metadata(const ast::Document& document) {
   return document.metadata;
 }
 
+namespace {
+
+// The pairs that fill a setting text, in this order: title, subtitle and
+// description; every sidecar metadata key, in key order; every title-block
+// key that the sidecar metadata does not hold after lowering, as written and
+// then lowered. The sidecar keys are found in their sorted map rather than
+// copied, as there may be very many.
+class MetadataPairs : public OrderedPairs {
+ public:
+  MetadataPairs(const ast::Document& document, const SidecarRenderHints& settings) {
+    const std::optional<std::string> title = sidecar_metadata_value(settings, "title");
+    fixed_[0] = {"{metadata.title}", title && !title->empty() ? *title : effective_title(document)};
+    const std::optional<std::string> subtitle = sidecar_metadata_value(settings, "subtitle");
+    fixed_[1] = {"{metadata.subtitle}", subtitle ? *subtitle : document.subtitle.value_or("")};
+    const std::optional<std::string> description = sidecar_metadata_value(settings, "description");
+    fixed_[2] = {"{metadata.description}", description ? *description : document.description.value_or("")};
+    for (const auto& [placeholder, value] : fixed_) longest_ = std::max(longest_, placeholder.size());
+
+    sidecar_.reserve(settings.metadata.size());
+    for (const auto& entry : settings.metadata) {
+      note(fixed_.size() + sidecar_.size(), entry.first);
+      sidecar_.push_back(&entry);
+    }
+    for (const auto& [key, value] : title_block_metadata(document)) {
+      const std::string lowered = support::ascii_lower(key);
+      if (settings.metadata.contains(lowered)) continue;
+      for (const std::string_view name : {std::string_view(key), std::string_view(lowered)}) {
+        note(fixed_.size() + sidecar_.size() + title_block_.size(), name);
+        title_block_.push_back({placeholder_for(name), value});
+      }
+    }
+  }
+
+  std::size_t size() const override { return fixed_.size() + sidecar_.size() + title_block_.size(); }
+
+  std::string_view value(std::size_t pair) const override {
+    if (pair < fixed_.size()) return fixed_[pair].second;
+    pair -= fixed_.size();
+    if (pair < sidecar_.size()) return sidecar_[pair]->second;
+    return title_block_[pair - sidecar_.size()].second;
+  }
+
+  std::size_t find(std::string_view placeholder, std::size_t first) const override {
+    if (!placeholder.starts_with(kMetadataPrefix)) return size();
+    for (std::size_t pair = first; pair < fixed_.size(); ++pair) {
+      if (fixed_[pair].first == placeholder) return pair;
+    }
+    const std::string_view key =
+        placeholder.substr(kMetadataPrefix.size(), placeholder.size() - kMetadataPrefix.size() - 1);
+    const auto sidecar =
+        std::lower_bound(sidecar_.begin(), sidecar_.end(), key,
+                         [](const auto* entry, std::string_view key) { return entry->first < key; });
+    const std::size_t sidecar_pair = fixed_.size() + static_cast<std::size_t>(sidecar - sidecar_.begin());
+    if (sidecar != sidecar_.end() && (*sidecar)->first == key && sidecar_pair >= first) return sidecar_pair;
+    const std::size_t title_block_start = fixed_.size() + sidecar_.size();
+    for (std::size_t pair = std::max(first, title_block_start); pair < size(); ++pair) {
+      if (title_block_[pair - title_block_start].first == placeholder) return pair;
+    }
+    return size();
+  }
+
+  std::size_t next_other(std::size_t first) const override {
+    const auto other = std::lower_bound(others_.begin(), others_.end(), first);
+    return other == others_.end() ? size() : *other;
+  }
+
+  std::string placeholder(std::size_t pair) const override {
+    if (pair < fixed_.size()) return fixed_[pair].first;
+    pair -= fixed_.size();
+    if (pair < sidecar_.size()) return placeholder_for(sidecar_[pair]->first);
+    return title_block_[pair - sidecar_.size()].first;
+  }
+
+  std::string_view common_prefix() const override { return kMetadataPrefix; }
+  std::size_t longest_braced_name() const override { return longest_; }
+
+ private:
+  static std::string placeholder_for(std::string_view key) {
+    return std::string(kMetadataPrefix) + std::string(key) + "}";
+  }
+
+  // Keeps the length of the longest braced name and every other placeholder.
+  void note(std::size_t pair, std::string_view key) {
+    if (key.find_first_of("{}") != std::string_view::npos) {
+      others_.push_back(pair);
+    } else {
+      longest_ = std::max(longest_, kMetadataPrefix.size() + key.size() + 1);
+    }
+  }
+
+  std::array<std::pair<std::string, std::string>, 3> fixed_;
+  std::vector<const std::pair<const std::string, std::string>*> sidecar_;
+  std::vector<std::pair<std::string, std::string>> title_block_;
+  // The pairs whose keys hold a brace, in order.
+  std::vector<std::size_t> others_;
+  std::size_t longest_ = 0;
+};
+
+}  // namespace
+
 std::string resolve_placeholder(std::string_view text, const ast::Document& document,
                                 const SidecarRenderHints& settings, FillBudget& budget) {
   // Every pair's placeholder starts with the prefix, so without it nothing
   // can match.
   if (text.find(kMetadataPrefix) == std::string_view::npos) return std::string(text);
-
-  std::vector<std::pair<std::string, std::string>> pairs;
-  const auto placeholder_for = [](std::string_view key) {
-    return std::string(kMetadataPrefix) + std::string(key) + "}";
-  };
-
-  const std::optional<std::string> title = sidecar_metadata_value(settings, "title");
-  pairs.emplace_back("{metadata.title}", title && !title->empty() ? *title : effective_title(document));
-  const std::optional<std::string> subtitle = sidecar_metadata_value(settings, "subtitle");
-  pairs.emplace_back("{metadata.subtitle}", subtitle ? *subtitle : document.subtitle.value_or(""));
-  const std::optional<std::string> description = sidecar_metadata_value(settings, "description");
-  pairs.emplace_back("{metadata.description}",
-                     description ? *description : document.description.value_or(""));
-
-  for (const auto& [key, value] : settings.metadata) pairs.emplace_back(placeholder_for(key), value);
-
-  for (const auto& [key, value] : title_block_metadata(document)) {
-    std::string lowered = support::ascii_lower(key);
-    if (settings.metadata.contains(lowered)) continue;
-    pairs.emplace_back(placeholder_for(key), value);
-    pairs.emplace_back(placeholder_for(lowered), value);
-  }
-
-  // Unlike a template's few fixed pairs, these grow with the metadata, and
-  // each pair passes over the whole text: every pass is charged, so that many
-  // keys over a long text cannot add up to a build that never ends.
-  if (!budget.charge(text.size())) return {};
-  std::string filled(text);
-  std::string spare;
-  for (const auto& [placeholder, value] : pairs) {
-    if (!budget.charge(filled.size())) return {};
-    replace_placeholder(filled, placeholder, value, spare, budget);
-  }
-  return filled;
+  return fill_in_order(text, MetadataPairs(document, settings), budget);
 }
 
 std::optional<std::string> sidecar_metadata_value(const SidecarRenderHints& settings, std::string_view key) {

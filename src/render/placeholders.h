@@ -55,8 +55,8 @@ const std::string& effective_title(const ast::Document& document);
 const ast::Metadata& title_block_metadata(const ast::Document& document);
 
 // Expands the "{metadata.*}" placeholders of a setting text from the sidecar
-// metadata and the document, filling within `budget`, which also pays for
-// every pair's pass over the text. Nothing is escaped.
+// metadata and the document, in order, one pair per key, filling within
+// `budget`. Nothing is escaped.
 std::string resolve_placeholder(std::string_view text, const ast::Document& document,
                                 const SidecarRenderHints& settings, FillBudget& budget);
 

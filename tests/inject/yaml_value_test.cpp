@@ -143,8 +143,12 @@ TEST(YamlValueTest, AliasesCopyTheirAnchorWhereverItLies) {
       // A key is still waiting for its value when the value names it.
       {"{&k key: *k}", "{key:key}"},
       {"{? &k [a, b] : *k}", "{[a,b]:[a,b]}"},
-      // A redefined anchor stands for its latest value.
+      // A redefined anchor stands for its latest value, also when that lies
+      // deeper inside a sequence or mapping than the one before.
       {"[&a 1, *a, &a 2, *a]", "[1,1,2,2]"},
+      {"{x: [&a 1, [&a 2]], y: *a}", "{x:[1,[2]],y:2}"},
+      {"{x: [[&a 2], &a 1], y: *a}", "{x:[[2],1],y:1}"},
+      {"{x: {k: [&a 1, {m: &a 2}]}, y: *a}", "{x:{k:[1,{m:2}]},y:2}"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(flow(parse_ok(text)), expected) << text;
 }
@@ -187,6 +191,66 @@ TEST(YamlValueTest, CopiedTextIsBoundedByTheFileSize) {
   EXPECT_NE(parse_error(quadratic + "]\n").find("bytes of text"), std::string::npos);
 }
 
+TEST(YamlValueTest, CopiedTextMayReachTheBoundExactly) {
+  // 21 copies of a mebibyte and 5 of `anchored`, whose texts and tags hold
+  // `text_bytes`; a comment pads the file until the copies meet the bound.
+  const std::string mebibyte(std::size_t{1} << 20, 'x');
+  const auto file = [&](const std::string& anchored, std::size_t text_bytes) {
+    std::string text = "a: &a " + mebibyte + "\ns: &s " + anchored + "\nb: [*a";
+    for (int i = 1; i < 21; ++i) text += ", *a";
+    text += "]\nc: [*s, *s, *s, *s, *s]\n#";
+    const std::size_t copied = 21 * mebibyte.size() + 5 * text_bytes;
+    const std::size_t padding =
+        (copied - kYamlCopiedTextAllowance) / kYamlCopiedTextPerInputByte - text.size() - 1;
+    return text + std::string(padding, ' ') + "\n";
+  };
+  struct Case {
+    std::string anchored;  // "{y}" marks where one more byte of text goes
+    std::size_t text_bytes;
+  };
+  const Case cases[] = {
+      {"yyyy{y}", 4},
+      // Tags count, on scalars and on sequences and mappings.
+      {"!t yy{y}", 4},
+      {"!t [yy{y}, yyyy]", 8},
+      // So does the text anywhere inside an anchored sequence or mapping.
+      {"[yy{y}, [yy, {k: yyy}]]", 8},
+      {"{k: [yyy{y}]}", 4},
+  };
+  for (const Case& c : cases) {
+    const std::size_t mark = c.anchored.find("{y}");
+    const std::string exact = c.anchored.substr(0, mark) + c.anchored.substr(mark + 3);
+    const std::string at_bound = file(exact, c.text_bytes);
+    ASSERT_EQ(kYamlCopiedTextAllowance + kYamlCopiedTextPerInputByte * at_bound.size(),
+              21 * mebibyte.size() + 5 * c.text_bytes);
+    const auto built = parse_yaml(at_bound);
+    ASSERT_TRUE(built.has_value()) << c.anchored << ": " << built.error().message();
+    EXPECT_EQ(built->entries.at(3).value.items.size(), 5u);
+
+    // One byte more: the copies grow by five bytes, the bound by four.
+    std::string past_bound = at_bound;
+    past_bound.insert(past_bound.find("&s ") + 3 + mark, "y");
+    const auto refused = parse_yaml(past_bound);
+    ASSERT_FALSE(refused.has_value()) << c.anchored;
+    EXPECT_EQ(refused.error().message(),
+              "repetition limit exceeded: aliases copy more than " +
+                  std::to_string(kYamlCopiedTextAllowance + kYamlCopiedTextPerInputByte * past_bound.size()) +
+                  " bytes of text at line 4 column 21");
+  }
+}
+
+TEST(YamlValueTest, CopiedNodesMayReachTheBoundExactly) {
+  // An anchored sequence of 1,000 nodes copied 1,000 times.
+  std::string text = "a: &a [0";
+  for (int i = 1; i < 999; ++i) text += ", 0";
+  text += "]\nb: &b 0\nc: [*a";
+  for (int i = 1; i < 1000; ++i) text += ", *a";
+  text += "]\n";
+  EXPECT_EQ(parse_ok(text).entries.at(2).value.node_count, 1u + 1'000'000u);
+  EXPECT_NE(parse_error(text + "d: *b\n").find("aliases copy more than 1000000 nodes at line 4 column 4"),
+            std::string::npos);
+}
+
 TEST(YamlValueTest, ErrorsCarryLineAndColumn) {
   EXPECT_NE(parse_error("a: 1\nb: [1, 2\n").find("at line"), std::string::npos);
   EXPECT_NE(parse_error("a: b: c\n").find("at line 1 column"), std::string::npos);
@@ -213,6 +277,10 @@ TEST(YamlValueTest, NestingIsLimitedWithoutRecursion) {
   const std::string deep_anchor =
       "a: &x " + nested(100) + "\nb: " + std::string(40, '[') + "*x" + std::string(40, ']') + "\n";
   EXPECT_NE(parse_error(deep_anchor).find("recursion limit exceeded"), std::string::npos);
+  // Up to the limit, an alias of the deepest value an anchor may hold.
+  const std::string deepest = "a: &x " + nested(kMaxYamlDepth - 1) + "\nb: *x\n";
+  EXPECT_EQ(parse_ok(deepest).entries.at(1).value.height, kMaxYamlDepth - 1);
+  EXPECT_NE(parse_error(deepest + "c: [*x]\n").find("recursion limit exceeded"), std::string::npos);
 }
 
 TEST(YamlValueTest, RefusesAliasExpansionBombs) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "random_pieces.h"
 #include "render/escape_html.h"
 
 namespace scriblon::render {
@@ -125,6 +130,96 @@ TEST(ResolvePlaceholder, ValuesAreInsertedUnescapedAndExpandedByLaterPairs) {
   EXPECT_EQ(resolve_placeholder("{metadata.a}", document, settings, budget), "<&>");
 }
 
+TEST(ResolvePlaceholder, KeysFillInTheirOrderOnce) {
+  // The order: title, subtitle, description, the sidecar keys, the
+  // title-block keys (each as written, then lowered).
+  struct Case {
+    std::map<std::string, std::string> sidecar;
+    ast::Metadata title_block;
+    std::string text;
+    std::string filled;
+  };
+  const Case cases[] = {
+      {{{"a", "<{metadata.b}>"}, {"b", "B"}}, {}, "{metadata.a}", "<B>"},
+      {{{"a", "A"}, {"b", "<{metadata.a}>"}}, {}, "{metadata.b}", "<{metadata.a}>"},
+      {{{"a", "x{metadata.a}"}}, {}, "{metadata.a}{metadata.a}", "x{metadata.a}x{metadata.a}"},
+      {{{"a", "{metadata.subtitle}"}}, {}, "{metadata.a}", "{metadata.subtitle}"},
+      {{{"title", "T{metadata.a}"}, {"a", "A"}}, {}, "{metadata.title}", "TA"},
+      {{{"a", "{metadata.author}"}}, {{"Author", "Ann"}}, "{metadata.a}", "Ann"},
+      {{{"a", "A"}}, {{"Author", "{metadata.a}"}}, "{metadata.author}", "{metadata.a}"},
+      {{}, {{"Author", "{metadata.author}"}}, "{metadata.Author}", "{metadata.author}"},
+      // A title-block key "Title" fills what a sidecar value puts in after
+      // the title's own pair has passed.
+      {{{"a", "{metadata.title}"}}, {{"Title", "Block"}}, "{metadata.title}|{metadata.a}", "Doc Title|Block"},
+      // A value and the text behind it may form a later key's placeholder,
+      // not an earlier one's.
+      {{{"b", "{metadata"}, {"c", "C"}}, {}, "{metadata.b}.c}", "C"},
+      {{{"a", "A"}, {"b", "{metadata"}}, {}, "{metadata.b}.a}", "{metadata.a}"},
+      // Keys longer than any fixed name.
+      {{{"a_rather_long_key_name", "L"}}, {}, "{metadata.a_rather_long_key_name}", "L"},
+      {{}, {{"A_Rather_Long_Key_Name", "T"}}, "{metadata.a_rather_long_key_name}", "T"},
+      // A key holding braces is filled in its turn too.
+      {{{"a", "}"}, {"x{metadata.a", "X"}}, {}, "{metadata.x{metadata.a}}", "{metadata.x}}"},
+      {{{"a{metadata.b", "X"}, {"b", "}"}}, {}, "{metadata.a{metadata.b}}", "X}"},
+  };
+  for (const Case& c : cases) {
+    FillBudget budget = FillBudget::for_input(0);
+    SidecarRenderHints settings;
+    settings.metadata = c.sidecar;
+    EXPECT_EQ(resolve_placeholder(c.text, document_with(std::nullopt, c.title_block), settings, budget),
+              c.filled)
+        << c.text;
+  }
+}
+
+// The pairs of a setting text, listed one by one in their order.
+std::vector<std::pair<std::string, std::string>> listed_metadata_pairs(const ast::Document& document,
+                                                                       const SidecarRenderHints& settings) {
+  const auto side = [&](const std::string& key) { return sidecar_metadata_value(settings, key); };
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"{metadata.title}",
+       side("title") && !side("title")->empty() ? *side("title") : effective_title(document)},
+      {"{metadata.subtitle}", side("subtitle").value_or(document.subtitle.value_or(""))},
+      {"{metadata.description}", side("description").value_or(document.description.value_or(""))},
+  };
+  for (const auto& [key, value] : settings.metadata) pairs.emplace_back("{metadata." + key + "}", value);
+  for (const auto& [key, value] : title_block_metadata(document)) {
+    std::string lowered = key;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (settings.metadata.contains(lowered)) continue;
+    pairs.emplace_back("{metadata." + key + "}", value);
+    pairs.emplace_back("{metadata." + lowered + "}", value);
+  }
+  return pairs;
+}
+
+TEST(ResolvePlaceholder, FillsAsItsPairsListedOneByOne) {
+  RandomPieces random(4104, {"{metadata.", "{metadata", ".", "}", "{", "a", "b", "title", "Author",
+                             "{metadata.a}", "{metadata.title}", "{metadata.Author}", "x"});
+  const std::vector<std::string> sidecar_keys = {"a",      "b",  "ab", "title",       "subtitle",
+                                                 "author", "a}", "{a", "b{metadata.a"};
+  const std::vector<std::string> title_block_keys = {"Author", "author", "Title", "A", "B}", "Ab"};
+  for (int round = 0; round < 5000; ++round) {
+    SidecarRenderHints settings;
+    for (std::size_t k = random.pick(6); k > 0; --k)
+      settings.metadata[sidecar_keys[random.pick(sidecar_keys.size())]] = random.text(3);
+    ast::Metadata title_block;
+    for (std::size_t k = random.pick(4); k > 0; --k)
+      title_block[title_block_keys[random.pick(title_block_keys.size())]] = random.text(3);
+    ast::Document document = document_with(std::nullopt, title_block);
+    if (random.pick(2) == 0) document.subtitle = random.text(2);
+    const std::string text = "{metadata." + random.text(10);
+
+    const auto listed = listed_metadata_pairs(document, settings);
+    std::vector<PlaceholderPair> views;
+    for (const auto& [placeholder, value] : listed) views.push_back({placeholder, value});
+    FillBudget reference_budget = FillBudget::for_input(0);
+    FillBudget budget = FillBudget::for_input(0);
+    ASSERT_EQ(resolve_placeholder(text, document, settings, budget), tpl(text, views, reference_budget))
+        << text;
+  }
+}
+
 TEST(ResolvePlaceholder, MetadataThatDoublesAtEveryKeyStopsAtTheBudget) {
   // k00 names k01 twice, k01 names k02 twice, ...: the last value 2^keys times.
   const auto key = [](int k) { return (k < 10 ? "k0" : "k") + std::to_string(k); };
@@ -145,18 +240,20 @@ TEST(ResolvePlaceholder, MetadataThatDoublesAtEveryKeyStopsAtTheBudget) {
   EXPECT_TRUE(budget.spent());
 }
 
-TEST(ResolvePlaceholder, ManyKeysOverALongTextStopAtTheBudget) {
-  // Nothing expands here, but every key's pass over the text costs its length.
+TEST(ResolvePlaceholder, ManyKeysOverALongTextCostOnlyWhatFillingWrites) {
+  // The copy of the text and the one value that goes in; the keys that the
+  // text does not name cost nothing.
   SidecarRenderHints settings;
-  for (int k = 0; k < 1000; ++k) settings.metadata["k" + std::to_string(k)] = "v";
-  std::string text;
+  for (int k = 0; k < 1000; ++k) settings.metadata["k" + std::to_string(k)] = "value";
+  std::string text = "{metadata.k500}";
   for (int k = 0; k < 100; ++k) text += "{metadata.zz}";
   const ast::Document document = document_with(std::nullopt, {});
-  FillBudget enough(2'000'000);
-  EXPECT_EQ(resolve_placeholder(text, document, settings, enough), text);
-  FillBudget short_budget(1'000'000);
-  EXPECT_EQ(resolve_placeholder(text, document, settings, short_budget), "");
-  EXPECT_TRUE(short_budget.spent());
+  FillBudget enough(text.size() + 5);
+  EXPECT_EQ(resolve_placeholder(text, document, settings, enough), "value" + text.substr(15));
+  EXPECT_FALSE(enough.spent());
+  FillBudget one_short(text.size() + 4);
+  EXPECT_EQ(resolve_placeholder(text, document, settings, one_short), "");
+  EXPECT_TRUE(one_short.spent());
 }
 
 TEST(SidecarMetadataValue, LooksUpLoweredKeys) {
