@@ -676,13 +676,7 @@ TEST(OutputFiles, ABuildKilledWhileWritingItsPageLeavesNothingOfItsOwn) {
   testing::TempDir dir;
   // A figure embedded whole makes a page of 40 MB, whose writing takes long
   // enough to be caught.
-  const fs::path project = testing::make_project(dir, "P",
-                                                 "injections:\n"
-                                                 "  - id: big\n"
-                                                 "    type: figure\n"
-                                                 "    src: \"big.png\"\n"
-                                                 "    target:\n"
-                                                 "      section: \"1\"\n");
+  const fs::path project = testing::make_project(dir, "P", testing::kBigFigureSidecar);
   dir.write("P/big.png", std::string(30'000'000, 'x'));
   dir.write("P/P.html", "previous page");
   fs::create_directory(dir / "trees");

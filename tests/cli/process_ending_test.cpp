@@ -130,13 +130,7 @@ TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAs
 TEST(ProcessEnding, ABuildThatIgnoresSigHupFinishesWhileSentIt) {
   TempDir dir;
   // A page of some megabytes, so that the signals meet its writing too.
-  make_project(dir, "P",
-               "injections:\n"
-               "  - id: big\n"
-               "    type: figure\n"
-               "    src: \"big.png\"\n"
-               "    target:\n"
-               "      section: \"1\"\n");
+  make_project(dir, "P", kBigFigureSidecar);
   dir.write("P/big.png", std::string(5'000'000, 'x'));
   const std::vector<std::string> args = {"build",        "P",         "--base-json", "base.json",
                                          "--final-json", "final.json"};

@@ -47,6 +47,16 @@ inline const std::string kMissingSectionSidecar =
     "    target:\n"
     "      section: \"9\"\n";
 
+// A SIDECAR file that embeds the project's `big.png` in section 1: with a
+// large file there, a page whose writing takes long enough to be caught.
+inline const std::string kBigFigureSidecar =
+    "injections:\n"
+    "  - id: big\n"
+    "    type: figure\n"
+    "    src: \"big.png\"\n"
+    "    target:\n"
+    "      section: \"1\"\n";
+
 // Writes a project directory `name` below `dir` with input.scb and, when
 // given, SIDECAR/sidecar.yaml. Returns the project's path.
 inline std::filesystem::path make_project(const TempDir& dir, const std::string& name,
