@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "folder_snapshot.h"
 #include "test_documents.h"
 
 namespace scriblon::cli::testing {
@@ -70,22 +71,6 @@ TEST(BuildPlan, FailuresAreReportedBeforeAnythingIsReadOrWritten) {
   EXPECT_FALSE(dir.exists("Empty/Empty.base_ast.json"));
 }
 
-// Every entry below `root` with its content, or the text of a link.
-std::map<fs::path, std::string> snapshot(const fs::path& root) {
-  std::map<fs::path, std::string> entries;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    const fs::path relative = entry.path().lexically_relative(root);
-    if (entry.is_symlink()) {
-      entries[relative] = "-> " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_regular_file()) {
-      entries[relative] = read_file(entry.path());
-    } else {
-      entries[relative] = "(directory)";
-    }
-  }
-  return entries;
-}
-
 // The later write would replace the earlier one: the same file is refused
 // whatever the spelling, link or hard link, existing or not, and outputs a
 // project names itself are named by what they are.
@@ -119,7 +104,7 @@ TEST(BuildPlan, RefusesTwoOutputsThatAreOneFileBeforeWritingAnything) {
        "the BASE AST JSON and the FINAL AST JSON are the same file: " +
            (project / "P.final_ast.json").string()},
   };
-  const std::map<fs::path, std::string> before = snapshot(dir.path());
+  const std::map<std::string, std::string> before = snapshot(dir.path());
   for (const Case& c : cases) {
     const CliRun run = run_cli(c.args, dir.path());
     EXPECT_EQ(run.status, 1) << c.message;

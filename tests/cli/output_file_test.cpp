@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "folder_snapshot.h"
 #include "test_documents.h"
 
 namespace scriblon::cli {
@@ -31,7 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliRun;
 using testing::kSource;
+using testing::names_below;
 using testing::run_cli;
+using testing::snapshot;
 
 // Lowers the file size limit for the length of a test, so that writes beyond
 // it fail (with EFBIG instead of a signal).
@@ -119,15 +122,6 @@ bool can_drop_root() {
   return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
 }
 
-// Every name below `root`, links not followed.
-std::set<std::string> names_below(const fs::path& root) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    names.insert(entry.path().lexically_relative(root).string());
-  }
-  return names;
-}
-
 std::optional<ino_t> inode_of(const fs::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
@@ -147,22 +141,6 @@ void set_tree_modes(const fs::path& root, mode_t files, mode_t folders) {
     if (!entry.is_symlink()) ::chmod(entry.path().c_str(), entry.is_directory() ? folders : files);
   }
   ::chmod(root.c_str(), folders);
-}
-
-// Every name below `root`, links not followed, with what a run may change:
-// kind and mode, owner and group, and the content or the link's text.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    struct stat status {};
-    ::lstat(entry.path().c_str(), &status);
-    std::string seen = std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + ":" +
-                       std::to_string(status.st_gid) + " ";
-    if (S_ISLNK(status.st_mode)) seen += fs::read_symlink(entry.path()).string();
-    if (S_ISREG(status.st_mode)) seen += testing::read_file(entry.path());
-    entries[entry.path().lexically_relative(root).string()] = seen;
-  }
-  return entries;
 }
 
 // A command that writes the file out/NAME below the test's folder.

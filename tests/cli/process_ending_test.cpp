@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
+#include "folder_snapshot.h"
 #include "test_documents.h"
 
 namespace scriblon::cli::testing {
@@ -62,13 +64,6 @@ TEST(ProcessEnding, TheExitStatusHoldsWhenTheStreamThatIsWrittenToFails) {
   EXPECT_FALSE(dir.exists("out.json"));
 }
 
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 TEST(ProcessEnding, RunningOutOfMemoryEndsWithOneReportAndLeavesTheOutputsAsTheyWere) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator ends the process itself when memory runs out";
@@ -81,14 +76,14 @@ TEST(ProcessEnding, RunningOutOfMemoryEndsWithOneReportAndLeavesTheOutputsAsThey
   make_project(dir, "P");
   dir.write("P/input.scb", source);
   dir.write("P/P.html", "previous page");
-  const std::vector<std::string> before = names_in(dir / "P");
+  const std::set<std::string> before = names_below(dir / "P");
   const CliRun run = run_cli({"build", "P"}, dir.path(), [] {
     const rlimit limit{64 << 20, 64 << 20};
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Error: out of memory\n");
-  EXPECT_EQ(names_in(dir / "P"), before);
+  EXPECT_EQ(names_below(dir / "P"), before);
   EXPECT_EQ(dir.read("P/P.html"), "previous page");
 }
 
@@ -109,7 +104,7 @@ TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAs
       fs::remove_all(dir / "out");
       if (old_output) dir.write("out/result", "previous");
       fs::create_directories(dir / "out");
-      const std::vector<std::string> before = names_in(dir / "out");
+      const std::set<std::string> before = names_below(dir / "out");
       // Room for the report, not for the output; the signal as the shell
       // leaves it.
       const CliRun run = run_cli({c.command, "in.scb", "-o", "out/result"}, dir.path(), [] {
@@ -119,7 +114,7 @@ TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAs
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err,
                 "Error: " + c.report + "out/result\n\nCaused by:\n    " + std::strerror(EFBIG) + "\n");
-      EXPECT_EQ(names_in(dir / "out"), before);
+      EXPECT_EQ(names_below(dir / "out"), before);
       if (old_output) {
         EXPECT_EQ(dir.read("out/result"), "previous");
       }
