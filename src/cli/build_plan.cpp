@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/creation_place.h"
 #include "cli/os_error.h"
 #include "support/unicode.h"
 
@@ -114,28 +115,20 @@ bool same_file(const fs::path& a, const fs::path& b) {
 // may take several outputs, and when the place cannot be told.
 using OutputFile = std::variant<std::pair<dev_t, ino_t>, fs::path>;
 
-// As many links as the kernel follows before it reports a loop.
-constexpr int kMaxLinks = 40;
-
 std::optional<OutputFile> output_file(const fs::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) return std::nullopt;
     return std::pair{status.st_dev, status.st_ino};
   }
-  // Nothing there yet, or a link that leads to nothing yet: follow the links
-  // to where writing would create the file, as many as the kernel follows.
+  // Nothing there yet, or a link that leads to nothing yet: the place where
+  // writing creates the file, its folder resolved.
+  std::optional<fs::path> place = creation_place(path);
+  if (!place) return std::nullopt;
   std::error_code error;
-  fs::path place = path;
-  for (int links = 0; fs::is_symlink(place, error); ++links) {
-    if (links == kMaxLinks) return std::nullopt;
-    fs::path next = fs::read_symlink(place, error);
-    if (error) return std::nullopt;
-    place = next.is_absolute() ? std::move(next) : place.parent_path() / next;
-  }
-  place = fs::weakly_canonical(fs::absolute(place, error), error);
+  fs::path resolved = fs::weakly_canonical(fs::absolute(*place, error), error);
   if (error) return std::nullopt;
-  return place;
+  return resolved;
 }
 
 // An output and how a message names it: the option that gave it, or what it

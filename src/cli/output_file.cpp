@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <expected>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "cli/creation_place.h"
 #include "cli/replacement_file.h"
 #include "cli/signal_cleanup.h"
 #include "support/file_io.h"
@@ -38,42 +40,81 @@ struct Replaceable {
   std::optional<struct stat> existing;
 };
 
-// Opens `path` as create-or-truncate would, without truncating, so that the
-// system follows the links and refuses what it would refuse there (loops,
-// links and files of others in sticky folders, files that may not be
-// written). A file that this open creates is removed again at once: the new
-// content takes its place whole. None when the file is to be rewritten in
-// place: it has other names, is no regular file, or its place is unknown.
-support::Result<std::optional<Replaceable>> replaceable_target(const fs::path& path, bool exists) {
-  // No signal may end the process between making and removing the file.
-  const EndingSignalsHeld held;
+// Rounds of "nothing there, yet something there when creating" before the
+// file is written in place, as create-or-truncate writes it.
+constexpr int kCreateRounds = 100;
+
+// An existing regular file at `path`, opened as create-or-truncate opens it
+// but without truncating, so that the system refuses what it would refuse
+// there (files of others in sticky folders, files that may not be written).
+// It is never removed, so no signal is held: by now it may have become a
+// named pipe, whose open waits for a reader. None when it is to be rewritten
+// in place: it has other names, is no regular file, or its place is unknown.
+support::Result<std::optional<Replaceable>> existing_target(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return support::fail_with_system_error(errno);
   struct stat opened {};
   std::optional<Replaceable> replaceable;
   if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1) {
     if (std::optional<fs::path> place = named_place(fd, opened)) {
-      if (exists) {
-        replaceable = Replaceable{std::move(*place), opened};
-      } else if (::unlink(place->c_str()) == 0) {
-        replaceable = Replaceable{std::move(*place), std::nullopt};
-      }
+      replaceable = Replaceable{std::move(*place), opened};
     }
   }
   ::close(fd);
   return replaceable;
 }
 
+// Creates the file at `place`, which must not exist yet, so that the system
+// refuses what it would refuse there, and removes it again at once: the new
+// content takes its place whole. Only a file that this open created is
+// removed. None when the file stays, to be written in place (its place is
+// unknown); the system's error number when the open fails, EEXIST when
+// something is there by now.
+std::expected<std::optional<Replaceable>, int> new_target(const fs::path& place) {
+  // Making a new file never waits. No signal may end the process between
+  // making and removing it.
+  const EndingSignalsHeld held;
+  const int fd = ::open(place.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return std::unexpected(errno);
+  struct stat opened {};
+  std::optional<Replaceable> replaceable;
+  if (::fstat(fd, &opened) == 0) {
+    if (std::optional<fs::path> named = named_place(fd, opened); named && ::unlink(named->c_str()) == 0) {
+      replaceable = Replaceable{std::move(*named), std::nullopt};
+    }
+  }
+  ::close(fd);
+  return replaceable;
+}
+
+// The file that `path` leads to, to be replaced whole, or none when it is to
+// be written in place. The system follows the links to it.
+support::Result<std::optional<Replaceable>> replaceable_target(const fs::path& path) {
+  for (int round = 0; round < kCreateRounds; ++round) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+      // Devices, pipes and directories are opened as they are (a directory
+      // then fails as it should).
+      if (!S_ISREG(status.st_mode)) return std::nullopt;
+      return existing_target(path);
+    }
+    if (errno != ENOENT) return support::fail_with_system_error(errno);
+    // Nothing there yet, or a link that leads to nothing yet, which the
+    // system has just let us follow.
+    const std::optional<fs::path> place = creation_place(path);
+    if (!place) return std::nullopt;
+    const std::expected<std::optional<Replaceable>, int> created = new_target(*place);
+    if (created) return *created;
+    if (created.error() != EEXIST) return support::fail_with_system_error(created.error());
+    // Made by someone else in the meantime: an existing file now.
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 support::Result<void> write_output_file(const fs::path& path, std::string_view content) {
-  struct stat status {};
-  const bool exists = ::stat(path.c_str(), &status) == 0;
-  if (!exists && errno != ENOENT) return support::fail_with_system_error(errno);
-  // Devices, pipes and directories are opened as they are (a directory then
-  // fails as it should).
-  if (exists && !S_ISREG(status.st_mode)) return support::write_file(path.string(), content);
-  const support::Result<std::optional<Replaceable>> target = replaceable_target(path, exists);
+  const support::Result<std::optional<Replaceable>> target = replaceable_target(path);
   if (!target) return std::unexpected(target.error());
   if (*target) {
     const std::optional<struct stat>& existing = (*target)->existing;

@@ -16,7 +16,10 @@ namespace scriblon::cli {
 // directory or the owner refuses that (other names, a directory that takes no
 // new file, an owner that cannot be kept) and for anything that is not a
 // regular file, `path` is truncated and written in place; a full disk never
-// leads there. On failure the one message is the system's error text.
+// leads there. A file is taken for new only when this call's own open made
+// it: one that appears in the meantime is an existing file, never removed.
+// No ending signal is held while an open may wait (for a pipe's reader). On
+// failure the one message is the system's error text.
 support::Result<void> write_output_file(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace scriblon::cli
