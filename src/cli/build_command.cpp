@@ -44,8 +44,7 @@ struct FinalDocument {
 };
 
 Result<FinalDocument> merge_sidecar(const BuildPlan& plan, const ast::Document& base,
-                                    std::size_t source_bytes) {
-  Result<std::string> sidecar_text = read_plan_file(plan, *plan.sidecar);
+                                    const Result<std::string>& sidecar_text, std::size_t source_bytes) {
   if (!sidecar_text) {
     return std::unexpected(
         sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
@@ -69,13 +68,21 @@ Result<FinalDocument> make_final_document(const BuildPlan& plan) {
     base = parser::parse_text(*source);
   }
   if (!base) return std::unexpected(std::move(base.error()));
+  // Read before anything is written, so that the images it names are known;
+  // a failure to read it is the merge step's.
+  std::optional<Result<std::string>> sidecar_text;
+  if (plan.sidecar) sidecar_text = read_plan_file(plan, *plan.sidecar);
+  const std::string* readable_sidecar_text = sidecar_text && *sidecar_text ? &**sidecar_text : nullptr;
+  if (Result<void> refused = refuse_outputs_over_page_files(plan, readable_sidecar_text); !refused) {
+    return std::unexpected(std::move(refused.error()));
+  }
   if (Result<void> written = write_json(plan.base_json, *base, "BASE AST JSON"); !written) {
     return std::unexpected(std::move(written.error()));
   }
   return with_current_dir(plan.work_dir, [&]() -> Result<FinalDocument> {
     // Without a SIDECAR file the FINAL tree is the BASE tree, which nothing reads afterwards.
-    if (!plan.sidecar) return FinalDocument{std::move(*base), source_bytes};
-    return merge_sidecar(plan, *base, source_bytes);
+    if (!sidecar_text) return FinalDocument{std::move(*base), source_bytes};
+    return merge_sidecar(plan, *base, *sidecar_text, source_bytes);
   });
 }
 

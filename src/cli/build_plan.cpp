@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -9,6 +10,9 @@
 
 #include "cli/creation_place.h"
 #include "cli/os_error.h"
+#include "inject/figure_sources.h"
+#include "render/asset_resolver.h"
+#include "render/render_html.h"
 #include "support/unicode.h"
 
 namespace scriblon::cli {
@@ -169,6 +173,33 @@ support::Result<void> refuse_clashing_outputs(const BuildPlan& plan) {
     for (auto earlier = outputs.begin(); earlier != output; ++earlier) {
       if (output->file && earlier->file == output->file) {
         return support::fail(earlier->name + " and " + output->name + " are the same file: " + path);
+      }
+    }
+  }
+  return {};
+}
+
+support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan, const std::string* sidecar_text) {
+  std::vector<render::RenderInput> reads =
+      render::render_inputs(render::RootedAssetResolver(plan.work_dir.string()));
+  if (sidecar_text) {
+    for (std::string& source : inject::injected_figure_sources(*sidecar_text)) {
+      reads.push_back({"an image", std::move(source)});
+    }
+  }
+  // The renderer reads regular files only; relative paths from the work directory.
+  std::vector<std::pair<std::string_view, OutputFile>> read_files;
+  for (const render::RenderInput& read : reads) {
+    struct stat status {};
+    if (::stat((plan.work_dir / read.path).c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      read_files.emplace_back(read.what, std::pair{status.st_dev, status.st_ino});
+    }
+  }
+  for (const NamedOutput& output : named_outputs(plan)) {
+    for (const auto& [what, file] : read_files) {
+      if (output.file == file) {
+        return support::fail(output.name + " would overwrite " + std::string(what) + ": " +
+                             output.path.string());
       }
     }
   }

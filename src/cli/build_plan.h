@@ -41,6 +41,13 @@ support::Result<BuildPlan> make_build_plan(const std::string& input,
 // that lead to it. Writes nothing.
 support::Result<void> refuse_clashing_outputs(const BuildPlan& plan);
 
+// Fails when an output of `plan` is a file that rendering the page reads: the
+// settings file in the work directory, each template, style sheet and image
+// that the settings name or that is looked for by default, and each image
+// that the SIDECAR text `sidecar_text` (null without one) injects. Only
+// regular files that exist count, compared as files. Writes nothing.
+support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan, const std::string* sidecar_text);
+
 // The final component of `directory` when it has one that is valid UTF-8.
 std::optional<std::string> directory_name(const std::filesystem::path& directory);
 

@@ -95,10 +95,14 @@ std::string render_screen_header(const ast::Document& document, const Templates&
              budget);
 }
 
+// The print style sheet: `pdf.css.print`, else `css.print`.
+const std::string& print_css_path(const SidecarRenderHints& settings) {
+  return !settings.pdf.pdf_print_css.empty() ? settings.pdf.pdf_print_css : settings.css_print;
+}
+
 std::string print_style(const ast::Document& document, const SidecarRenderHints& settings,
                         const AssetResolver& resolver, FillBudget& budget) {
-  const std::string& path =
-      !settings.pdf.pdf_print_css.empty() ? settings.pdf.pdf_print_css : settings.css_print;
+  const std::string& path = print_css_path(settings);
   if (path.empty()) return {};
   std::string style = css_tag(resolver, path);
   if (settings.pdf.pdf_section_break_level) {
@@ -118,9 +122,13 @@ std::string cover_text(const std::string& setting, std::string_view fallback_pla
   return resolve_placeholder(setting.empty() ? fallback_placeholder : setting, document, settings, budget);
 }
 
+std::string_view setting_or_default(const std::string& setting, std::string_view default_path) {
+  return setting.empty() ? default_path : setting;
+}
+
 std::string cover_image(const std::string& setting, std::string_view default_path,
                         const AssetResolver& resolver) {
-  return escape_html(maybe_embed_src(resolver, setting.empty() ? default_path : setting));
+  return escape_html(maybe_embed_src(resolver, setting_or_default(setting, default_path)));
 }
 
 std::string render_print_cover(const ast::Document& document, const Templates& templates,
@@ -161,6 +169,17 @@ std::string optional_css_tag(const AssetResolver& resolver, const std::string& p
 }
 
 }  // namespace
+
+std::vector<std::string> style_sheet_paths(const SidecarRenderHints& settings) {
+  return {settings.css_reset,  settings.css_variables, settings.css_layout,     settings.css_blocks,
+          settings.css_header, settings.css_cover,     print_css_path(settings)};
+}
+
+std::vector<std::string> image_paths(const SidecarRenderHints& settings) {
+  return {settings.header_logo,
+          std::string(setting_or_default(settings.cover_product_image, kDefaultProductImage)),
+          std::string(setting_or_default(settings.cover_background_image, kDefaultCoverBackground))};
+}
 
 support::Result<std::string> render_html_from_templates(const ast::Document& document,
                                                         const Templates& templates,

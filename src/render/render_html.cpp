@@ -55,6 +55,20 @@ support::Result<std::string> render_html_with_resolver_profile(const ast::Docume
   return render_html_from_templates(document, templates, settings, reading, profile, budget);
 }
 
+std::vector<RenderInput> render_inputs(const AssetResolver& resolver) {
+  std::vector<RenderInput> inputs = {{"the settings file", std::string(kSidecarPath)}};
+  const SidecarRenderHints settings = read_render_settings(resolver);
+  const auto add = [&inputs](std::string_view what, std::vector<std::string> paths) {
+    for (std::string& path : paths) {
+      if (!path.empty()) inputs.push_back({what, std::move(path)});
+    }
+  };
+  add("a template", template_paths(settings));
+  add("a style sheet", style_sheet_paths(settings));
+  add("an image", image_paths(settings));
+  return inputs;
+}
+
 support::Result<std::string> render_html_profile(const ast::Document& document, RenderProfile profile,
                                                  FillBudget budget) {
   return render_html_with_resolver_profile(document, FsAssetResolver(), profile, budget);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast/document.h"
 #include "render/fill_budget.h"
@@ -44,5 +45,18 @@ support::Result<std::string> render_html_fallback(const ast::Document& document,
 // The same, through `resolver`.
 support::Result<std::string> render_html_fallback_embedded(const ast::Document& document,
                                                            const AssetResolver& resolver, FillBudget budget);
+
+// A file that rendering may read, and what it is to the page.
+struct RenderInput {
+  std::string_view what;  // "the settings file", "a template", "a style sheet" or "an image"
+  std::string path;       // as the renderer opens it through its resolver
+};
+
+// Every file that render_html_with_resolver_profile through `resolver` may
+// read besides the images of the document's figures and a header logo that
+// the title block's metadata names: the settings file, then each template,
+// style sheet and image that the settings name or that is looked for by
+// default, in any profile, whether it exists or not. Reads the settings file.
+std::vector<RenderInput> render_inputs(const AssetResolver& resolver);
 
 }  // namespace scriblon::render

@@ -1,6 +1,7 @@
 #include "render/templates.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "render/asset_resolver.h"
 #include "render/builtin_templates.h"
@@ -20,7 +21,31 @@ std::string read_first_readable(const AssetResolver& resolver, std::initializer_
   return std::string(builtin);
 }
 
+// Notes every path asked for and reads none.
+class PathRecorder final : public AssetResolver {
+ public:
+  AssetRead read_bytes(std::string_view path) const override { return noted(path); }
+  AssetRead read_text(std::string_view path) const override { return noted(path); }
+
+  std::vector<std::string> take() { return std::move(paths_); }
+
+ private:
+  AssetRead noted(std::string_view path) const {
+    paths_.emplace_back(path);
+    return std::unexpected(std::string());
+  }
+
+  mutable std::vector<std::string> paths_;
+};
+
 }  // namespace
+
+std::vector<std::string> template_paths(const SidecarRenderHints& settings) {
+  // Loading itself, with no file to be found, tries every path it knows.
+  PathRecorder recorder;
+  Templates::load_with_resolver(settings, recorder);
+  return recorder.take();
+}
 
 std::string read_template(const AssetResolver& resolver, std::string_view configured_path,
                           std::string_view default_path, std::string_view builtin) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scriblon::render {
 
@@ -26,6 +27,10 @@ struct Templates {
   // Reads every template, in field order, from the paths of `settings`.
   static Templates load_with_resolver(const SidecarRenderHints& settings, const AssetResolver& resolver);
 };
+
+// Every path that loading the templates with `settings` tries, in order:
+// configured and default paths, an empty setting as an empty path.
+std::vector<std::string> template_paths(const SidecarRenderHints& settings);
 
 // The text of the configured path, else of the default path (tried even
 // when both are the same), else a copy of `builtin`. Read errors are dropped.
