@@ -24,6 +24,7 @@
 
 #include "cli_runner.h"
 #include "folder_snapshot.h"
+#include "open_interception.h"
 #include "test_documents.h"
 
 namespace scriblon::cli {
@@ -515,6 +516,99 @@ TEST(OutputFiles, InAStickyFolderAnotherUsersLinkOrFileIsRefusedAsTheSystemRefus
   if (!not_run.empty()) {
     GTEST_SKIP() << "needs root and the system's protection of sticky folders, off here; not run:"
                  << listed(not_run);
+  }
+}
+
+// Puts a file of another user at `path` in one step, as that user's own
+// program would: made beside it, then renamed into place.
+void place_other_users_file(const fs::path& path, const std::string& content) {
+  const fs::path made = path.parent_path() / "being-made";
+  testing::write_file(made, content);
+  ASSERT_EQ(::chmod(made.c_str(), 0600), 0);
+  ASSERT_EQ(::chown(made.c_str(), kNobody, kNobody), 0);
+  fs::rename(made, path);
+}
+
+// The output is missing when the program looks for it and there when it
+// opens it: another user's file, or a link to another user's private file.
+// Either is an existing output, written whole with its owner and mode kept.
+TEST(OutputFiles, AFileThatAppearsBeforeTheOpenIsWrittenAsAnExistingFileKeepingItsOwnerAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of another user";
+  struct Case {
+    std::string what;
+    std::function<void(const testing::TempDir&)> appear;
+    std::string written;  // the file that receives the page
+  };
+  const Case cases[] = {
+      {"another user's file",
+       [](const testing::TempDir& dir) { place_other_users_file(dir / "out.html", "THEIRS"); }, "out.html"},
+      {"a link to another user's private file",
+       [](const testing::TempDir& dir) {
+         fs::create_symlink("private", dir / "link");
+         fs::rename(dir / "link", dir / "out.html");
+       },
+       "private"},
+  };
+  const CliRun reference = [] {
+    testing::TempDir dir;
+    dir.write("in.scb", kSource);
+    CliRun run = run_cli({"build", "in.scb", "-o", "out.html"}, dir.path());
+    run.out = dir.read("out.html");
+    return run;
+  }();
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    dir.write("in.scb", kSource);
+    place_other_users_file(dir / "private", "PRIVATE");
+    const std::string output = (dir / "out.html").string();
+    const std::optional<pid_t> pid =
+        testing::start_cli_acting_at_open({"build", "in.scb", "-o", output}, dir.path(), output,
+                                          testing::AtOpen::kBefore, [&](pid_t) { c.appear(dir); });
+    if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+    const int wait_status = testing::wait_for(*pid);
+    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
+    EXPECT_EQ(dir.read(c.written), reference.out);
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / c.written).c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html", "private"}));
+  }
+}
+
+// An output that becomes a named pipe just before it is opened: the open
+// waits for a reader, and an ending signal must still end the program.
+TEST(OutputFiles, AnEndingSignalEndsTheProgramWhileItsOutputThatBecameAPipeWaitsForAReader) {
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    testing::TempDir dir;
+    dir.write("in.scb", kSource);
+    const std::string output = dir.write("out.html", "OLD").string();
+    const std::optional<pid_t> pid = testing::start_cli_acting_at_open(
+        {"build", "in.scb", "-o", output}, dir.path(), output, testing::AtOpen::kBefore, [&](pid_t) {
+          fs::remove(output);
+          ASSERT_EQ(::mkfifo(output.c_str(), 0644), 0);
+        });
+    if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+    ::kill(*pid, signal_number);
+    int wait_status = 0;
+    for (int waited_ms = 0; waited_ms < 10'000 && ::waitpid(*pid, &wait_status, WNOHANG) == 0;
+         waited_ms += 10) {
+      ::usleep(10'000);
+    }
+    if (::waitpid(*pid, &wait_status, WNOHANG) == 0) {
+      ADD_FAILURE() << "the signal did not end the program";
+      // A reader lets the open finish, and the held signal then ends it.
+      const int reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      wait_status = testing::wait_for(*pid);
+      ::close(reader);
+    }
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number) << wait_status;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(output)));
   }
 }
 
