@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
+#include "folder_snapshot.h"
 #include "test_documents.h"
 
 namespace scriblon::cli::testing {
@@ -248,6 +250,72 @@ TEST(BuildCommand, RefusesAnOutputThatIsItsOwnSourceBeforeWritingAnything) {
   }
   // The refusal concerns only what the command itself writes.
   EXPECT_EQ(run_cli({"build", "P"}, dir.path()).status, 0);
+}
+
+// Settings that name a template, a style sheet and an image of their own,
+// and a figure injected from another image.
+const std::string kSidecarNamingFiles =
+    "render:\n"
+    "  header:\n"
+    "    logo: \"SIDECAR/assets/logo.svg\"\n"
+    "  templates:\n"
+    "    base: \"SIDECAR/templates/page.html\"\n"
+    "  css:\n"
+    "    layout: \"SIDECAR/css/site.css\"\n"
+    "injections:\n"
+    "  - id: picture\n"
+    "    type: figure\n"
+    "    src: \"SIDECAR/assets/figure.png\"\n"
+    "    target:\n"
+    "      section: \"1\"\n";
+
+// Every file the page is built from, not only the source and the SIDECAR
+// file, is refused as an output, and nothing is written.
+TEST(BuildCommand, RefusesAnOutputOverAFileThePageIsBuiltFrom) {
+  TempDir dir;
+  dir.write("doc/in.scb", kSource);
+  dir.write("doc/SIDECAR/sidecar.yaml", kSidecarNamingFiles);
+  dir.write("doc/SIDECAR/templates/page.html", "<html><head>{CSS_LAYOUT}</head><body>{BODY}</body></html>");
+  dir.write("doc/SIDECAR/templates/section.html", "<section>{CONTENT}</section>");
+  dir.write("doc/SIDECAR/css/site.css", "p { margin: 0; }");
+  dir.write("doc/SIDECAR/assets/logo.svg", "<svg/>");
+  dir.write("doc/SIDECAR/assets/figure.png", "PNG");
+  fs::create_symlink("doc/SIDECAR/css/site.css", dir / "sheet-link.json");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      // Without --sidecar the settings next to the input are still read.
+      {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "doc/SIDECAR/sidecar.yaml"},
+       "--base-json would overwrite the settings file: doc/SIDECAR/sidecar.yaml"},
+      {{"build", "doc/in.scb", "-o", "page.html", "--final-json", "doc/SIDECAR/templates/page.html"},
+       "--final-json would overwrite a template: doc/SIDECAR/templates/page.html"},
+      // Looked for by default, without being named.
+      {{"build-pdf", "doc/in.scb", "-o", "doc/SIDECAR/templates/section.html"},
+       "-o/--o would overwrite a template: doc/SIDECAR/templates/section.html"},
+      {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "sheet-link.json"},
+       "--base-json would overwrite a style sheet: sheet-link.json"},
+      {{"build", "doc/in.scb", "-o", "doc/SIDECAR/assets/logo.svg"},
+       "-o/--o would overwrite an image: doc/SIDECAR/assets/logo.svg"},
+      {{"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html", "--base-json",
+        "doc/SIDECAR/assets/figure.png"},
+       "--base-json would overwrite an image: doc/SIDECAR/assets/figure.png"},
+  };
+  const std::map<std::string, std::string> before = snapshot(dir.path());
+  for (const Case& c : cases) {
+    const CliRun run = run_cli(c.args, dir.path());
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(run.err, "Error: " + c.message + "\n");
+    EXPECT_EQ(snapshot(dir.path()), before) << c.message;
+  }
+  // The same project builds, from those files.
+  const CliRun run = run_cli(
+      {"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string page = dir.read("page.html");
+  EXPECT_NE(page.find("p { margin: 0; }"), std::string::npos);
+  EXPECT_NE(page.find("<section>"), std::string::npos);
 }
 
 std::string repeated(const std::string& text, int times) {
