@@ -121,6 +121,55 @@ TEST(FillInOrder, ValuesPutInThousandsOfTimesFillAsOnePassPerPairDoes) {
   EXPECT_EQ(filled.substr(0, 8), "<}0Y0Y0Y");
 }
 
+// The budget that filling needs, to the byte: the text, every inserted
+// value, and a whole pass over the text for each placeholder that is no
+// braced name and, once values have put in more than 4,096 placeholders,
+// for each pair from there on.
+TEST(FillInOrder, ChargesAWholePassWhereAPairIsFilledByAPassOfItsOwn) {
+  struct Case {
+    std::string what;
+    std::string text;
+    std::vector<OwnedPair> pairs;
+    std::size_t exact_budget;
+  };
+  std::vector<Case> cases = {
+      {"a key that holds a brace",
+       "x{m.a}{m.{b}{m.c}",
+       {{"{m.a}", "A"}, {"{m.{b}", "B"}, {"{m.c}", "C"}},
+       // The text, the three values, and a pass over "xA{m.{b}{m.c}".
+       17 + 3 + 13},
+  };
+  // Each value names the next pair twice: pair k goes in 2^k times and puts
+  // in 2^(k+1) placeholders, 8,190 in all by pair 11, which is filled by a
+  // pass of its own, as is every pair after it.
+  Case doubling{"values that put in thousands of placeholders", "{k0}", {}, 4};
+  constexpr std::size_t kPairs = 14;
+  constexpr std::size_t kFirstPass = 11;
+  for (std::size_t k = 0; k < kPairs; ++k) {
+    const std::string placeholder = "{k" + std::to_string(k) + "}";
+    const std::string next = "{k" + std::to_string(k + 1) + "}";
+    const std::string value = k + 1 < kPairs ? next + next : "x";
+    const std::size_t copies = std::size_t{1} << k;
+    doubling.exact_budget += copies * value.size();
+    // Before the pass the text is these copies of the placeholder.
+    if (k >= kFirstPass) doubling.exact_budget += copies * placeholder.size();
+    doubling.pairs.push_back({placeholder, value});
+  }
+  cases.push_back(doubling);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillBudget reference_budget = FillBudget::for_input(0);
+    const std::string expected = tpl(c.text, views_of(c.pairs), reference_budget);
+    const ListedPairs listed(c.pairs);
+    FillBudget exact(c.exact_budget);
+    EXPECT_EQ(fill_in_order(c.text, listed, exact), expected);
+    EXPECT_FALSE(exact.spent());
+    FillBudget one_short(c.exact_budget - 1);
+    EXPECT_EQ(fill_in_order(c.text, listed, one_short), "");
+    EXPECT_TRUE(one_short.spent());
+  }
+}
+
 // Random texts, keys and values from pieces that make placeholders meet
 // across what the pairs insert, checked against one pass per pair.
 TEST(FillInOrder, AgreesWithOnePassPerPairOnRandomInputs) {
