@@ -68,15 +68,20 @@ read -r _ size _ colours _ inked <<<"$result"
 
 echo "PASS: screenshot $result"
 
-# The variant: an outline that opens no entry, a code block with a caption
-# and a section whose title and paragraph are each one long word.
+# The variant: an outline that opens no entry, a code block with a caption,
+# a section whose title and paragraph are each one long word, and header
+# texts of unequal length, the centre one a single 60-character word.
 "$cli" init "$work/Cases" || fail "init failed"
+product_name=Scriblonproductnamethatrunsonwithoutanybreakfromstarttoend60
+[ "${#product_name}" -eq 60 ] || fail "the product name has ${#product_name} characters, not 60"
 sed -i -e 's/^    max_depth: 3$/    max_depth: 1/' \
-  -e 's/^    language: "yaml"$/&\n    caption: "Injected code"/' "$work/Cases/SIDECAR/sidecar.yaml"
+  -e 's/^    language: "yaml"$/&\n    caption: "Injected code"/' \
+  -e "s/^    center: \"{metadata.title}\"\$/    center: \"$product_name\"/" "$work/Cases/SIDECAR/sidecar.yaml"
 long_word=$(printf 'x%.0s' {1..240})
 printf '\n4. Longtitle%s\n\nLongword%s\n' "$long_word" "$long_word" >>"$work/Cases/input.scb"
 grep -q '^    max_depth: 1$' "$work/Cases/SIDECAR/sidecar.yaml" &&
-  grep -q '^    caption: "Injected code"$' "$work/Cases/SIDECAR/sidecar.yaml" ||
+  grep -q '^    caption: "Injected code"$' "$work/Cases/SIDECAR/sidecar.yaml" &&
+  grep -q "^    center: \"$product_name\"\$" "$work/Cases/SIDECAR/sidecar.yaml" ||
   fail "the variant's sidecar file was not edited as intended"
 "$cli" build "$work/Cases" || fail "build of the variant failed"
 
@@ -112,6 +117,8 @@ addEventListener("load", () => {
     word_right: Math.round(Math.max(text_right(".scb-title", "Longtitle"),
                                     text_right(".scb-paragraph", "Longword"))),
     caption_styled: caption.borderBottomStyle === "solid",
+    header_columns: [".scb-header-left", ".scb-header-center", ".scb-header-right"]
+      .map((selector) => Math.round(box(document.querySelector(selector)).width)).join("/"),
   };
   const marker = first.querySelector(".scb-outline-toggle");
   // Big enough to see and to hit.
@@ -168,6 +175,10 @@ for width in 390 1280; do
   for check in caption_styled marker_shown marker_opens marker_closes text_follows_link; do
     [ "${m[$check]}" = true ] || faults+=("$check is false")
   done
+  # The header's three texts share its width equally, whatever their length.
+  IFS=/ read -r left centre right <<<"${m[header_columns]}"
+  [ "$left" -gt 0 ] && [ "$left" = "$centre" ] && [ "$centre" = "$right" ] ||
+    faults+=("the header columns are ${m[header_columns]} px wide")
   if [ "$width" = 390 ]; then
     # A phone: one column, the content taking the width.
     [ "${m[content_width]}" -ge 300 ] || faults+=("the content card is ${m[content_width]} px wide")
