@@ -83,6 +83,9 @@ TEST(BuildPlan, RefusesTwoOutputsThatAreOneFileBeforeWritingAnything) {
   fs::create_symlink("later.json", dir / "dangling.html");
   fs::create_symlink("P.base_ast.json", project / "P.final_ast.json");
   fs::create_directory(dir / "sub");
+  fs::create_symlink("sub", dir / "sublink");
+  fs::create_symlink("b.html", dir / "a.html");
+  fs::create_symlink("c.json", dir / "b.html");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -100,6 +103,15 @@ TEST(BuildPlan, RefusesTwoOutputsThatAreOneFileBeforeWritingAnything) {
        "-o/--o and the BASE AST JSON are the same file: " + (project / "P.base_ast.json").string()},
       {{"build-pdf", "P", "--base-json", "P/P.print.html", "--final-json", "final.json"},
        "the page and --base-json are the same file: P/P.print.html"},
+      // Not next to each other.
+      {{"build", "doc.scb", "-o", "x.html", "--base-json", "b.json", "--final-json", "x.html"},
+       "-o/--o and --final-json are the same file: x.html"},
+      // Neither exists yet; one is reached through a link to its folder.
+      {{"build", "doc.scb", "-o", "sub/x.html", "--base-json", "sublink/x.html"},
+       "-o/--o and --base-json are the same file: sublink/x.html"},
+      // A chain of links to a file that does not exist yet.
+      {{"build", "doc.scb", "-o", "a.html", "--base-json", "c.json"},
+       "-o/--o and --base-json are the same file: c.json"},
       {{"build", "P", "-o", "page.html"},
        "the BASE AST JSON and the FINAL AST JSON are the same file: " +
            (project / "P.final_ast.json").string()},

@@ -479,10 +479,22 @@ TEST(OutputFiles, EveryCommandIsRefusedWhereCreateOrTruncateIsAndChangesNothing)
            },
        .error_number = EACCES,
        .as_unprivileged_user = true},
+      // Its owner could replace it whole, but create-or-truncate refuses it.
+      {.what = "the unprivileged user's own write-protected file, in a folder it may write",
+       .prepare =
+           [](const testing::TempDir& dir, const fs::path& output) {
+             write_old(dir, output);
+             ASSERT_EQ(::chmod(output.c_str(), 0444), 0);
+             ASSERT_EQ(::chown(output.c_str(), kNobody, kNobody), 0);
+             ASSERT_EQ(::chmod(output.parent_path().c_str(), 0777), 0);
+           },
+       .error_number = EACCES,
+       .as_unprivileged_user = true,
+       .needs_root = true},
   };
   const std::vector<std::string> not_run = expect_every_command_refused(cases);
   if (!not_run.empty()) {
-    GTEST_SKIP() << "cannot run as an unprivileged user here; not run:" << listed(not_run);
+    GTEST_SKIP() << "cannot run as root and as an unprivileged user here; not run:" << listed(not_run);
   }
 }
 
@@ -612,6 +624,21 @@ TEST(OutputFiles, AnEndingSignalEndsTheProgramWhileItsOutputThatBecameAPipeWaits
   }
 }
 
+// The signal comes the moment the open has made the new output: the file
+// must go again before the program ends.
+TEST(OutputFiles, SigTermJustAfterANewOutputIsMadeLeavesNoFile) {
+  testing::TempDir dir;
+  dir.write("in.scb", kSource);
+  const std::string output = (dir / "out.html").string();
+  const std::optional<pid_t> pid = testing::start_cli_acting_at_open(
+      {"build", "in.scb", "-o", output}, dir.path(), output, testing::AtOpen::kAfter,
+      [](pid_t traced) { ::kill(traced, SIGTERM); });
+  if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+  const int wait_status = testing::wait_for(*pid);
+  EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGTERM) << wait_status;
+  EXPECT_EQ(names_below(dir.path()), std::set<std::string>{"in.scb"});
+}
+
 // Reads a FIFO to its end on a thread of its own.
 class FifoReader {
  public:
@@ -675,42 +702,144 @@ void fill_up(const fs::path& path) {
   if (fd >= 0) ::close(fd);
 }
 
+constexpr int kCannotMount = 77;
+constexpr int kNotAllRun = 78;
+
+// Runs `checks` in a child of this test with mounts of its own, which
+// `mount_all` makes (false when it cannot): no one else sees them, and they
+// go away with the child. `checks` tells whether it could run every case.
+// Gives the child's exit status: 0 when every check ran and passed,
+// kCannotMount when mounting is not possible here, kNotAllRun when the
+// checks that ran passed but some could not run.
+int with_private_mounts(const std::function<bool()>& mount_all, const std::function<bool()>& checks) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        !mount_all()) {
+      ::_exit(kCannotMount);
+    }
+    const bool all_run = checks();
+    ::_exit(::testing::Test::HasFailure() ? 1 : all_run ? 0 : kNotAllRun);
+  }
+  const int wait_status = testing::wait_for(pid);
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
 TEST(OutputFiles, AFullDiskFailsTheWriteWithItsCauseAndLeavesTheOldOutputWhole) {
-  constexpr int kCannotMount = 77;
   testing::TempDir dir;
   dir.write("in.scb", testing::kSource);
   const fs::path disk = dir / "disk";
   fs::create_directory(disk);
-  // The small disk is mounted where only a child of this test sees it, and
-  // goes away with it.
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3") != 0) {
-      ::_exit(kCannotMount);
-    }
-    // No free inode, no free block: the old output and the filling take them.
-    testing::write_file(disk / "out.json", "OLD");
-    fill_up(disk / "fill");
-    for (const char* command : {"parse", "build"}) {
-      SCOPED_TRACE(command);
-      const CliRun replaced = run_cli({command, "in.scb", "-o", "disk/out.json"}, dir.path());
-      expect_one_report_with_cause(replaced, ENOSPC);
-      EXPECT_EQ(dir.read("disk/out.json"), "OLD");
-      EXPECT_EQ(names_below(disk), (std::set<std::string>{"out.json", "fill"}));
-    }
-    // A new output finds a free inode but no room: no file is left.
-    fs::remove(disk / "out.json");
-    fill_up(disk / "fill");
-    const CliRun created = run_cli({"build", "in.scb", "-o", "disk/new.html"}, dir.path());
-    expect_one_report_with_cause(created, ENOSPC);
-    EXPECT_EQ(names_below(disk), (std::set<std::string>{"fill"}));
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  const int status = with_private_mounts(
+      [&] { return ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3") == 0; },
+      [&] {
+        // No free inode, no free block: the old output and the filling take them.
+        testing::write_file(disk / "out.json", "OLD");
+        fill_up(disk / "fill");
+        for (const char* command : {"parse", "build"}) {
+          SCOPED_TRACE(command);
+          const CliRun replaced = run_cli({command, "in.scb", "-o", "disk/out.json"}, dir.path());
+          expect_one_report_with_cause(replaced, ENOSPC);
+          EXPECT_EQ(dir.read("disk/out.json"), "OLD");
+          EXPECT_EQ(names_below(disk), (std::set<std::string>{"out.json", "fill"}));
+        }
+        // A new output finds a free inode but no room: no file is left.
+        fs::remove(disk / "out.json");
+        fill_up(disk / "fill");
+        const CliRun created = run_cli({"build", "in.scb", "-o", "disk/new.html"}, dir.path());
+        expect_one_report_with_cause(created, ENOSPC);
+        EXPECT_EQ(names_below(disk), (std::set<std::string>{"fill"}));
+        return true;
+      });
+  if (status == kCannotMount) GTEST_SKIP() << "cannot mount a small file system here";
+  EXPECT_EQ(status, 0) << "see the failures above, from the child";
+}
+
+// Outputs that mounts place: each is written where its path leads, in place
+// where a whole replacement cannot be made.
+TEST(OutputFiles, OutputsThatMountsPlaceAreWrittenWhereTheirPathsLead) {
+  testing::TempDir dir;
+  dir.write("in.scb", testing::kSource);
+  const CliRun reference = run_cli({"build", "in.scb", "-o", "reference.html"}, dir.path());
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const std::string page = dir.read("reference.html");
+  for (const char* name : {"bound.html", "point.html", "writable.html", "overmounted/out.html"}) {
+    dir.write(name, "OLD");
   }
-  const int wait_status = testing::wait_for(pid);
-  ASSERT_TRUE(WIFEXITED(wait_status));
-  if (WEXITSTATUS(wait_status) == kCannotMount) GTEST_SKIP() << "cannot mount a small file system here";
-  EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "see the failures above, from the child";
+  for (const char* folder : {"read-only", "first", "second"}) fs::create_directory(dir / folder);
+  int through_descriptor = -1;
+  bool same_inode = false;
+  const int status = with_private_mounts(
+      [&] {
+        const auto bind = [&](const char* from, const char* to) {
+          return ::mount((dir / from).c_str(), (dir / to).c_str(), nullptr, MS_BIND, nullptr) == 0;
+        };
+        const auto tmpfs = [&](const char* folder) {
+          return ::mount("tmpfs", (dir / folder).c_str(), "tmpfs", 0, "size=64k") == 0;
+        };
+        if (!bind("bound.html", "point.html") || !tmpfs("read-only")) return false;
+        dir.write("read-only/out.html", "");
+        if (!bind("writable.html", "read-only/out.html") ||
+            ::mount(nullptr, (dir / "read-only").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+          return false;
+        }
+        // Left open for the program, then hidden under a folder of the same name.
+        through_descriptor = ::open((dir / "overmounted/out.html").c_str(), O_RDWR);
+        if (through_descriptor < 0 || !tmpfs("overmounted")) return false;
+        dir.write("overmounted/out.html", "DECOY");
+        // Two new file systems number their first files alike.
+        if (!tmpfs("first") || !tmpfs("second")) return false;
+        dir.write("first/out.html", "OLD");
+        dir.write("second/base.json", "OLD");
+        same_inode = inode_of(dir / "first/out.html") == inode_of(dir / "second/base.json");
+        return true;
+      },
+      [&] {
+        struct Case {
+          std::string what;
+          std::vector<std::string> args;
+          std::function<void()> check;
+          bool possible = true;
+        };
+        const Case cases[] = {
+            {"an output that is a mount point",
+             {"build", "in.scb", "-o", "point.html"},
+             [&] {
+               EXPECT_EQ(dir.read("point.html"), page);
+               EXPECT_EQ(dir.read("bound.html"), page);
+             }},
+            {"a writable file mounted into a read-only folder",
+             {"build", "in.scb", "-o", "read-only/out.html"},
+             [&] { EXPECT_EQ(dir.read("writable.html"), page); }},
+            {"a descriptor's file whose folder another one hides",
+             {"build", "in.scb", "-o", "/dev/fd/" + std::to_string(through_descriptor)},
+             [&] {
+               EXPECT_EQ(testing::read_file("/proc/self/fd/" + std::to_string(through_descriptor)), page);
+               EXPECT_EQ(dir.read("overmounted/out.html"), "DECOY");
+             }},
+            {"two files on two file systems with the same inode number",
+             {"build", "in.scb", "-o", "first/out.html", "--base-json", "second/base.json"},
+             [&] {
+               EXPECT_EQ(dir.read("first/out.html"), page);
+               EXPECT_EQ(dir.read("second/base.json").rfind("{", 0), 0u);
+             },
+             same_inode},
+        };
+        for (const Case& c : cases) {
+          if (!c.possible) continue;
+          SCOPED_TRACE(c.what);
+          const CliRun run = run_cli(c.args, dir.path());
+          EXPECT_EQ(run.status, 0) << run.err;
+          c.check();
+        }
+        return same_inode;
+      });
+  if (status == kCannotMount) GTEST_SKIP() << "cannot mount file systems here";
+  if (status == kNotAllRun) {
+    GTEST_SKIP() << "new file systems number their files apart here; not run: two files with the same inode "
+                    "number";
+  }
+  EXPECT_EQ(status, 0) << "see the failures above, from the child";
 }
 
 TEST(OutputFiles, ALongProjectNameGivesOutputNamesUpToTheFileSystemsLimit) {
@@ -754,6 +883,9 @@ TEST(OutputFiles, ABuildKilledWhileWritingItsPageLeavesNothingOfItsOwn) {
   fs::create_directory(dir / "trees");
   const std::set<std::string> before = names_below(project);
   const std::set<std::string> inputs = {"input.scb", "big.png"};
+  const int probe = ::open(project.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const bool nameless_files = probe >= 0;
+  if (nameless_files) ::close(probe);
 
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal_number));
@@ -771,6 +903,10 @@ TEST(OutputFiles, ABuildKilledWhileWritingItsPageLeavesNothingOfItsOwn) {
         if (!WIFSTOPPED(wait_status)) break;
         if (writes_below(pid, project, inputs)) {
           caught = true;
+          // The new page has no name while it is written.
+          if (nameless_files) {
+            EXPECT_EQ(names_below(project), before);
+          }
           ::kill(pid, signal_number);
         }
         ::kill(pid, SIGCONT);
