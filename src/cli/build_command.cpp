@@ -1,12 +1,15 @@
 #include "cli/build_command.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ast/json_writer.h"
 #include "cli/build_plan.h"
 #include "cli/output_file.h"
 #include "cli/print_polish.h"
 #include "cli/with_current_dir.h"
+#include "inject/figure_sources.h"
 #include "inject/merge.h"
 #include "parser/parse_text.h"
 #include "render/fill_budget.h"
@@ -43,15 +46,19 @@ struct FinalDocument {
   std::size_t bytes_read = 0;
 };
 
-Result<FinalDocument> merge_sidecar(const BuildPlan& plan, const ast::Document& base,
-                                    const Result<std::string>& sidecar_text, std::size_t source_bytes) {
-  if (!sidecar_text) {
-    return std::unexpected(
-        sidecar_text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()));
+// The SIDECAR file's entries and its size, or why they cannot be had: the
+// reading of the file, or of its lists.
+struct SidecarEntries {
+  Result<inject::SidecarRoot> entries;
+  std::size_t bytes = 0;
+};
+
+SidecarEntries read_sidecar(const BuildPlan& plan) {
+  const Result<std::string> text = read_plan_file(plan, *plan.sidecar);
+  if (!text) {
+    return {std::unexpected(text.error().context("failed to read SIDECAR file: " + plan.sidecar->string()))};
   }
-  Result<ast::Document> merged = inject::merge_basic_ast_and_sidecar_yaml(base, *sidecar_text, plan.strict);
-  if (!merged) return std::unexpected(std::move(merged.error()));
-  return FinalDocument{std::move(*merged), source_bytes + sidecar_text->size()};
+  return {inject::read_sidecar_entries(*text), text->size()};
 }
 
 // Reads and parses the source, writes the BASE AST and merges. The source
@@ -68,12 +75,14 @@ Result<FinalDocument> make_final_document(const BuildPlan& plan) {
     base = parser::parse_text(*source);
   }
   if (!base) return std::unexpected(std::move(base.error()));
-  // Read before anything is written, so that the images it names are known;
-  // a failure to read it is the merge step's.
-  std::optional<Result<std::string>> sidecar_text;
-  if (plan.sidecar) sidecar_text = read_plan_file(plan, *plan.sidecar);
-  const std::string* readable_sidecar_text = sidecar_text && *sidecar_text ? &**sidecar_text : nullptr;
-  if (Result<void> refused = refuse_outputs_over_page_files(plan, readable_sidecar_text); !refused) {
+  // Read before anything is written, so that the images its figures name are
+  // known; a failure is reported by the merge step, as if read there.
+  std::optional<SidecarEntries> sidecar;
+  if (plan.sidecar) sidecar = read_sidecar(plan);
+  const std::vector<std::string> injected_images = sidecar && sidecar->entries
+                                                       ? inject::injected_figure_sources(*sidecar->entries)
+                                                       : std::vector<std::string>();
+  if (Result<void> refused = refuse_outputs_over_page_files(plan, injected_images); !refused) {
     return std::unexpected(std::move(refused.error()));
   }
   if (Result<void> written = write_json(plan.base_json, *base, "BASE AST JSON"); !written) {
@@ -81,8 +90,11 @@ Result<FinalDocument> make_final_document(const BuildPlan& plan) {
   }
   return with_current_dir(plan.work_dir, [&]() -> Result<FinalDocument> {
     // Without a SIDECAR file the FINAL tree is the BASE tree, which nothing reads afterwards.
-    if (!sidecar_text) return FinalDocument{std::move(*base), source_bytes};
-    return merge_sidecar(plan, *base, *sidecar_text, source_bytes);
+    if (!sidecar) return FinalDocument{std::move(*base), source_bytes};
+    if (!sidecar->entries) return std::unexpected(sidecar->entries.error());
+    Result<ast::Document> merged = inject::merge_sidecar_entries(*base, *sidecar->entries, plan.strict);
+    if (!merged) return std::unexpected(std::move(merged.error()));
+    return FinalDocument{std::move(*merged), source_bytes + sidecar->bytes};
   });
 }
 

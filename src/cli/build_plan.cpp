@@ -10,7 +10,6 @@
 
 #include "cli/creation_place.h"
 #include "cli/os_error.h"
-#include "inject/figure_sources.h"
 #include "render/asset_resolver.h"
 #include "render/render_html.h"
 #include "support/unicode.h"
@@ -179,14 +178,11 @@ support::Result<void> refuse_clashing_outputs(const BuildPlan& plan) {
   return {};
 }
 
-support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan, const std::string* sidecar_text) {
+support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan,
+                                                     const std::vector<std::string>& injected_images) {
   std::vector<render::RenderInput> reads =
       render::render_inputs(render::RootedAssetResolver(plan.work_dir.string()));
-  if (sidecar_text) {
-    for (std::string& source : inject::injected_figure_sources(*sidecar_text)) {
-      reads.push_back({"an image", std::move(source)});
-    }
-  }
+  for (const std::string& image : injected_images) reads.push_back({"an image", image});
   // The renderer reads regular files only; relative paths from the work directory.
   std::vector<std::pair<std::string_view, OutputFile>> read_files;
   for (const render::RenderInput& read : reads) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/error_chain.h"
 
@@ -43,10 +44,11 @@ support::Result<void> refuse_clashing_outputs(const BuildPlan& plan);
 
 // Fails when an output of `plan` is a file that rendering the page reads: the
 // settings file in the work directory, each template, style sheet and image
-// that the settings name or that is looked for by default, and each image
-// that the SIDECAR text `sidecar_text` (null without one) injects. Only
+// that the settings name or that is looked for by default, and each of
+// `injected_images` (paths as the SIDECAR file's figures give them). Only
 // regular files that exist count, compared as files. Writes nothing.
-support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan, const std::string* sidecar_text);
+support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan,
+                                                     const std::vector<std::string>& injected_images);
 
 // The final component of `directory` when it has one that is valid UTF-8.
 std::optional<std::string> directory_name(const std::filesystem::path& directory);

@@ -115,29 +115,44 @@ support::Result<void> apply_list(const std::vector<InjectionSpec>& entries, std:
 
 }  // namespace
 
-support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
-                                                                std::string_view sidecar_text, bool strict,
-                                                                std::ostream& warnings) {
+support::Result<SidecarRoot> read_sidecar_entries(std::string_view sidecar_text) {
   auto yaml = parse_yaml(sidecar_text);
   if (!yaml) return std::unexpected(std::move(yaml.error()).context("failed to parse sidecar YAML"));
   auto root = extract_sidecar_root(*yaml);
   if (!root) {
     return std::unexpected(std::move(root.error()).context("failed to extract injections from sidecar YAML"));
   }
+  return root;
+}
 
+support::Result<ast::Document> merge_sidecar_entries(const ast::Document& base, const SidecarRoot& entries,
+                                                     bool strict, std::ostream& warnings) {
   ast::Document merged = base;
   const SectionIndex sections(merged.children);
   OpenSections open_sections;
   const ProblemReporter reporter(strict, warnings);
   const MergeState state{sections, open_sections, reporter};
-  if (auto applied = apply_list(root->reclassify, "reclassify", apply_reclassify, state); !applied) {
+  if (auto applied = apply_list(entries.reclassify, "reclassify", apply_reclassify, state); !applied) {
     return std::unexpected(std::move(applied.error()));
   }
-  if (auto applied = apply_list(root->injections, "injection", apply_injection, state); !applied) {
+  if (auto applied = apply_list(entries.injections, "injection", apply_injection, state); !applied) {
     return std::unexpected(std::move(applied.error()));
   }
   open_sections.close_all();
   return merged;
+}
+
+support::Result<ast::Document> merge_sidecar_entries(const ast::Document& base, const SidecarRoot& entries,
+                                                     bool strict) {
+  return merge_sidecar_entries(base, entries, strict, std::cerr);
+}
+
+support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
+                                                                std::string_view sidecar_text, bool strict,
+                                                                std::ostream& warnings) {
+  const support::Result<SidecarRoot> entries = read_sidecar_entries(sidecar_text);
+  if (!entries) return std::unexpected(entries.error());
+  return merge_sidecar_entries(base, *entries, strict, warnings);
 }
 
 support::Result<ast::Document> merge_basic_ast_and_sidecar_yaml(const ast::Document& base,
