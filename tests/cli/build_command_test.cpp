@@ -4,12 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
-#include "folder_snapshot.h"
+#include "refusals.h"
 #include "test_documents.h"
 
 namespace scriblon::cli::testing {
@@ -281,34 +280,25 @@ TEST(BuildCommand, RefusesAnOutputOverAFileThePageIsBuiltFrom) {
   dir.write("doc/SIDECAR/assets/logo.svg", "<svg/>");
   dir.write("doc/SIDECAR/assets/figure.png", "PNG");
   fs::create_symlink("doc/SIDECAR/css/site.css", dir / "sheet-link.json");
-  struct Case {
-    std::vector<std::string> args;
-    std::string message;
-  };
-  const Case cases[] = {
-      // Without --sidecar the settings next to the input are still read.
-      {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "doc/SIDECAR/sidecar.yaml"},
-       "--base-json would overwrite the settings file: doc/SIDECAR/sidecar.yaml"},
-      {{"build", "doc/in.scb", "-o", "page.html", "--final-json", "doc/SIDECAR/templates/page.html"},
-       "--final-json would overwrite a template: doc/SIDECAR/templates/page.html"},
-      // Looked for by default, without being named.
-      {{"build-pdf", "doc/in.scb", "-o", "doc/SIDECAR/templates/section.html"},
-       "-o/--o would overwrite a template: doc/SIDECAR/templates/section.html"},
-      {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "sheet-link.json"},
-       "--base-json would overwrite a style sheet: sheet-link.json"},
-      {{"build", "doc/in.scb", "-o", "doc/SIDECAR/assets/logo.svg"},
-       "-o/--o would overwrite an image: doc/SIDECAR/assets/logo.svg"},
-      {{"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html", "--base-json",
-        "doc/SIDECAR/assets/figure.png"},
-       "--base-json would overwrite an image: doc/SIDECAR/assets/figure.png"},
-  };
-  const std::map<std::string, std::string> before = snapshot(dir.path());
-  for (const Case& c : cases) {
-    const CliRun run = run_cli(c.args, dir.path());
-    EXPECT_EQ(run.status, 1) << c.message;
-    EXPECT_EQ(run.err, "Error: " + c.message + "\n");
-    EXPECT_EQ(snapshot(dir.path()), before) << c.message;
-  }
+  expect_refused_changing_nothing(
+      {
+          // Without --sidecar the settings next to the input are still read.
+          {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "doc/SIDECAR/sidecar.yaml"},
+           "--base-json would overwrite the settings file: doc/SIDECAR/sidecar.yaml"},
+          {{"build", "doc/in.scb", "-o", "page.html", "--final-json", "doc/SIDECAR/templates/page.html"},
+           "--final-json would overwrite a template: doc/SIDECAR/templates/page.html"},
+          // Looked for by default, without being named.
+          {{"build-pdf", "doc/in.scb", "-o", "doc/SIDECAR/templates/section.html"},
+           "-o/--o would overwrite a template: doc/SIDECAR/templates/section.html"},
+          {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "sheet-link.json"},
+           "--base-json would overwrite a style sheet: sheet-link.json"},
+          {{"build", "doc/in.scb", "-o", "doc/SIDECAR/assets/logo.svg"},
+           "-o/--o would overwrite an image: doc/SIDECAR/assets/logo.svg"},
+          {{"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html", "--base-json",
+            "doc/SIDECAR/assets/figure.png"},
+           "--base-json would overwrite an image: doc/SIDECAR/assets/figure.png"},
+      },
+      dir.path());
   // The same project builds, from those files.
   const CliRun run = run_cli(
       {"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html"}, dir.path());

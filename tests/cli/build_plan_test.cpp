@@ -3,12 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
-#include "folder_snapshot.h"
+#include "refusals.h"
 #include "test_documents.h"
 
 namespace scriblon::cli::testing {
@@ -86,43 +85,35 @@ TEST(BuildPlan, RefusesTwoOutputsThatAreOneFileBeforeWritingAnything) {
   fs::create_symlink("sub", dir / "sublink");
   fs::create_symlink("b.html", dir / "a.html");
   fs::create_symlink("c.json", dir / "b.html");
-  struct Case {
-    std::vector<std::string> args;
-    std::string message;
-  };
-  const Case cases[] = {
-      {{"build", "doc.scb", "-o", "x.html", "--base-json", "x.html"},
-       "-o/--o and --base-json are the same file: x.html"},
-      {{"build-pdf", "doc.scb", "-o", "page.html", "--base-json", "b.json", "--final-json", "sub/../b.json"},
-       "--base-json and --final-json are the same file: sub/../b.json"},
-      {{"build", "doc.scb", "-o", "old.html", "--final-json", "second-name.json"},
-       "-o/--o and --final-json are the same file: second-name.json"},
-      {{"build-pdf", "doc.scb", "-o", "dangling.html", "--base-json", "./later.json"},
-       "-o/--o and --base-json are the same file: ./later.json"},
-      {{"build", "P", "-o", "P/P.base_ast.json", "--final-json", "final.json"},
-       "-o/--o and the BASE AST JSON are the same file: " + (project / "P.base_ast.json").string()},
-      {{"build-pdf", "P", "--base-json", "P/P.print.html", "--final-json", "final.json"},
-       "the page and --base-json are the same file: P/P.print.html"},
-      // Not next to each other.
-      {{"build", "doc.scb", "-o", "x.html", "--base-json", "b.json", "--final-json", "x.html"},
-       "-o/--o and --final-json are the same file: x.html"},
-      // Neither exists yet; one is reached through a link to its folder.
-      {{"build", "doc.scb", "-o", "sub/x.html", "--base-json", "sublink/x.html"},
-       "-o/--o and --base-json are the same file: sublink/x.html"},
-      // A chain of links to a file that does not exist yet.
-      {{"build", "doc.scb", "-o", "a.html", "--base-json", "c.json"},
-       "-o/--o and --base-json are the same file: c.json"},
-      {{"build", "P", "-o", "page.html"},
-       "the BASE AST JSON and the FINAL AST JSON are the same file: " +
-           (project / "P.final_ast.json").string()},
-  };
-  const std::map<std::string, std::string> before = snapshot(dir.path());
-  for (const Case& c : cases) {
-    const CliRun run = run_cli(c.args, dir.path());
-    EXPECT_EQ(run.status, 1) << c.message;
-    EXPECT_EQ(run.err, "Error: " + c.message + "\n");
-    EXPECT_EQ(snapshot(dir.path()), before) << c.message;
-  }
+  expect_refused_changing_nothing(
+      {
+          {{"build", "doc.scb", "-o", "x.html", "--base-json", "x.html"},
+           "-o/--o and --base-json are the same file: x.html"},
+          {{"build-pdf", "doc.scb", "-o", "page.html", "--base-json", "b.json", "--final-json",
+            "sub/../b.json"},
+           "--base-json and --final-json are the same file: sub/../b.json"},
+          {{"build", "doc.scb", "-o", "old.html", "--final-json", "second-name.json"},
+           "-o/--o and --final-json are the same file: second-name.json"},
+          {{"build-pdf", "doc.scb", "-o", "dangling.html", "--base-json", "./later.json"},
+           "-o/--o and --base-json are the same file: ./later.json"},
+          {{"build", "P", "-o", "P/P.base_ast.json", "--final-json", "final.json"},
+           "-o/--o and the BASE AST JSON are the same file: " + (project / "P.base_ast.json").string()},
+          {{"build-pdf", "P", "--base-json", "P/P.print.html", "--final-json", "final.json"},
+           "the page and --base-json are the same file: P/P.print.html"},
+          // Not next to each other.
+          {{"build", "doc.scb", "-o", "x.html", "--base-json", "b.json", "--final-json", "x.html"},
+           "-o/--o and --final-json are the same file: x.html"},
+          // Neither exists yet; one is reached through a link to its folder.
+          {{"build", "doc.scb", "-o", "sub/x.html", "--base-json", "sublink/x.html"},
+           "-o/--o and --base-json are the same file: sublink/x.html"},
+          // A chain of links to a file that does not exist yet.
+          {{"build", "doc.scb", "-o", "a.html", "--base-json", "c.json"},
+           "-o/--o and --base-json are the same file: c.json"},
+          {{"build", "P", "-o", "page.html"},
+           "the BASE AST JSON and the FINAL AST JSON are the same file: " +
+               (project / "P.final_ast.json").string()},
+      },
+      dir.path());
   // A device takes any number of outputs.
   const CliRun run = run_cli(
       {"build", "doc.scb", "-o", "/dev/null", "--base-json", "/dev/null", "--final-json", "/dev/null"},
