@@ -48,8 +48,10 @@ constexpr int kCreateRounds = 100;
 // but without truncating, so that the system refuses what it would refuse
 // there (files of others in sticky folders, files that may not be written).
 // It is never removed, so no signal is held: by now it may have become a
-// named pipe, whose open waits for a reader. None when it is to be rewritten
-// in place: it has other names, is no regular file, or its place is unknown.
+// named pipe, whose open waits for a reader. Had it gone in the meantime,
+// this open makes it anew, as create-or-truncate would, and it is then kept
+// like any existing file. None when it is to be rewritten in place: it has
+// other names, is no regular file, or its place is unknown.
 support::Result<std::optional<Replaceable>> existing_target(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return support::fail_with_system_error(errno);

@@ -6,6 +6,8 @@ namespace scriblon::cli {
 
 // Holds back SIGINT, SIGTERM and SIGHUP while alive, so that such a signal
 // never finds a temporary name made or removed but not yet recorded below.
+// Only around steps that cannot wait: an open that may wait for a pipe's
+// reader must leave Ctrl-C and SIGTERM free to end the process.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld();
