@@ -146,7 +146,8 @@ constexpr std::string_view kPolishBlock = R"css(
 // the panel above, and keeps its texts clear of the panel: they end above its
 // 62mm, the product image takes at most a quarter of the page, the background
 // lies behind everything, and the date sits on the panel's right edge (a
-// short text that is not broken inside a word, whatever the page breaks).
+// short text that is not broken inside a word, whatever the page breaks; its
+// badge widens to the date's longest word).
 // Inserted directly after the block above, with it. The polish comes after
 // every project style sheet, so a project's own cover rules must win: the
 // selectors weigh nothing, or one element type where an image must beat a
@@ -191,6 +192,7 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 
   :where(.scb-cover, .cover) :where(.cover-date) {
     position: absolute;
+    min-width: min-content;
     overflow-wrap: normal;
   }
 }
@@ -203,10 +205,21 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 // unbroken code lines, the side-by-side outline panel) name one class, and a
 // project's print style sheet wins with a more specific selector. An image is
 // narrowed through its width, as a figure's own width is an inline maximum.
+// A word breaks only where it would run out of its line, so that section
+// numbers and short words beside other content stay whole. Table cells may
+// break anywhere, so that every table fits the page, and none claims more
+// than 40% of the page when the columns share its width, so that a long cell
+// leaves the short ones their words. A heading stays with the text below it,
+// and a figure with its caption, for which its image leaves room.
 constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-fit">
 @media print {
   :where(body) {
+    overflow-wrap: break-word;
+  }
+
+  :where(td, th) {
     overflow-wrap: anywhere;
+    max-width: 40vw;
   }
 
   .scb-pre,
@@ -239,6 +252,19 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
 
   :where(.scb-outline) details::details-content {
     content-visibility: visible;
+  }
+
+  :where(h1, h2, h3, h4, h5, h6) {
+    break-after: avoid;
+    break-inside: avoid;
+  }
+
+  :where(figure) {
+    break-inside: avoid;
+  }
+
+  :where(figure:has(figcaption) img) {
+    max-height: calc(100vh - 5em);
   }
 }
 </style>

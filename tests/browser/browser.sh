@@ -48,3 +48,27 @@ contains() {
 lacks() {
   if grep -Eiq -- "$2" <<<"$1"; then fail "${3:-text} should not contain /$2/:"$'\n'"$1"; fi
 }
+
+# problem TEXT notes a fault and goes on; report_problems then fails with
+# every fault noted, so that one run names all that is wrong.
+problems=()
+problem() { problems+=("$*"); }
+report_problems() {
+  if [ ${#problems[@]} -gt 0 ]; then
+    printf 'FAIL: %s\n' "${problems[@]}" >&2
+    exit 1
+  fi
+}
+
+# words PDF: one line per printed word, "page xMin yMin xMax yMax text", in
+# points from the page's top left corner, in reading order.
+words() {
+  pdftotext -bbox "$1" - 2>/dev/null | awk '
+    /<page / { page++ }
+    /<word / {
+      match($0, /xMin="[^"]*" yMin="[^"]*" xMax="[^"]*" yMax="[^"]*"/)
+      split(substr($0, RSTART, RLENGTH), v, "\"")
+      text = $0; sub(/.*">/, "", text); sub(/<\/word>.*/, "", text)
+      print page, v[2], v[4], v[6], v[8], text
+    }'
+}

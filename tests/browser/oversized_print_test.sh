@@ -14,9 +14,6 @@ cli=$1
 fixture=$2
 source "$(dirname "$0")/browser.sh"
 
-problems=()
-problem() { problems+=("$*"); }
-
 project="$work/Oversized"
 "$cli" init "$project" >/dev/null || fail "init failed"
 cp -r "$fixture/." "$project/"
@@ -26,18 +23,6 @@ source_lines=$(cat "$project/input.scb")
 print_project() {
   "$cli" build-pdf "$project" || fail "build-pdf failed"
   run_browser --no-pdf-header-footer --print-to-pdf="$1" "file://$project/Oversized.print.html"
-}
-
-# words PDF: one line per word, "page xMin yMin xMax yMax text", in points.
-words() {
-  pdftotext -bbox "$1" - 2>/dev/null | awk '
-    /<page / { page++ }
-    /<word / {
-      match($0, /xMin="[^"]*" yMin="[^"]*" xMax="[^"]*" yMax="[^"]*"/)
-      split(substr($0, RSTART, RLENGTH), v, "\"")
-      text = $0; sub(/.*">/, "", text); sub(/<\/word>.*/, "", text)
-      print page, v[2], v[4], v[6], v[8], text
-    }'
 }
 
 # panel_top PDF PAGE: the y (points from the top) where the cover's dark
@@ -157,8 +142,5 @@ source_lines=$(cat "$project/input.scb")
 print_project "$work/long-cover.pdf"
 check_cover_clear_of_panel "$work/long-cover.pdf" "40-line description"
 
-if [ ${#problems[@]} -gt 0 ]; then
-  printf 'FAIL: %s\n' "${problems[@]}" >&2
-  exit 1
-fi
+report_problems
 echo "PASS: $pages printed pages, nothing hidden or cut off"
