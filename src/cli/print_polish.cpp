@@ -208,7 +208,7 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 // A word breaks only where it would run out of its line, so that section
 // numbers and short words beside other content stay whole. Table cells may
 // break anywhere, so that every table fits the page, and none claims more
-// than 40% of the page when the columns share its width, so that a long cell
+// than 60% of the page when the columns share its width, so that a long cell
 // leaves the short ones their words. A heading stays with the text below it,
 // and a figure with its caption, for which its image leaves room.
 constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-fit">
@@ -219,7 +219,7 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
 
   :where(td, th) {
     overflow-wrap: anywhere;
-    max-width: 40vw;
+    max-width: 60vw;
   }
 
   .scb-pre,
