@@ -154,24 +154,27 @@ std::vector<NamedOutput> named_outputs(const BuildPlan& plan) {
   return named;
 }
 
+// The refusal of `output`, which is a file the build reads: `what` it is.
+support::Result<void> would_overwrite(const NamedOutput& output, std::string_view what) {
+  return support::fail(output.name + " would overwrite " + std::string(what) + ": " + output.path.string());
+}
+
 }  // namespace
 
 support::Result<void> refuse_clashing_outputs(const BuildPlan& plan) {
   const std::vector<NamedOutput> outputs = named_outputs(plan);
   for (auto output = outputs.begin(); output != outputs.end(); ++output) {
-    const std::string path = output->path.string();
     // Outputs are written after the source is read, and the SIDECAR file is
     // read after the BASE AST is written: either would lose the user's file.
-    if (same_file(output->path, plan.input)) {
-      return support::fail(output->name + " would overwrite the input file: " + path);
-    }
+    if (same_file(output->path, plan.input)) return would_overwrite(*output, "the input file");
     if (plan.sidecar && same_file(output->path, *plan.sidecar)) {
-      return support::fail(output->name + " would overwrite the SIDECAR file: " + path);
+      return would_overwrite(*output, "the SIDECAR file");
     }
     // The later write would replace the earlier one's content.
     for (auto earlier = outputs.begin(); earlier != output; ++earlier) {
       if (output->file && earlier->file == output->file) {
-        return support::fail(earlier->name + " and " + output->name + " are the same file: " + path);
+        return support::fail(earlier->name + " and " + output->name +
+                             " are the same file: " + output->path.string());
       }
     }
   }
@@ -193,10 +196,7 @@ support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan,
   }
   for (const NamedOutput& output : named_outputs(plan)) {
     for (const auto& [what, file] : read_files) {
-      if (output.file == file) {
-        return support::fail(output.name + " would overwrite " + std::string(what) + ": " +
-                             output.path.string());
-      }
+      if (output.file == file) return would_overwrite(output, what);
     }
   }
   return {};
