@@ -134,16 +134,22 @@ addEventListener("load", () => {
 });
 </script>
 JS
-page="$work/Cases/Cases.html"
-measured_page="$work/Cases/measured.html"
-# The script goes in front of the line that closes the body.
-awk -v script="$work/measure.js.html" '
-  /<\/body>/ && !done { while ((getline line <script) > 0) print line; done = 1 }
-  { print }' "$page" >"$measured_page"
-grep -q 'parent.postMessage' "$measured_page" || fail "the measuring script was not added to the page"
+# with_script PAGE SCRIPT: writes a copy of PAGE, with SCRIPT in front of the
+# line that closes the body, next to PAGE as measured-SCRIPT's name.
+with_script() {
+  local copy
+  copy="$(dirname "$1")/measured-$(basename "$2")"
+  awk -v script="$2" '
+    /<\/body>/ && !done { while ((getline line <script) > 0) print line; done = 1 }
+    { print }' "$1" >"$copy"
+  grep -q 'parent.postMessage' "$copy" || fail "the measuring script was not added to $1"
+  echo "$copy"
+}
+measured_page=$(with_script "$work/Cases/Cases.html" "$work/measure.js.html")
 
-# measure WIDTH: prints the measured key=value pairs. The headless window is
-# never narrower than 500 px, so the page is shown in a frame of that width.
+# measure WIDTH: prints the measured key=value pairs of $measured_page. The
+# headless window is never narrower than 500 px, so the page is shown in a
+# frame of that width.
 measure() {
   cat >"$work/frame.html" <<HTML
 <!doctype html><html><body style="margin:0"><pre id="measured">pending</pre>
@@ -187,4 +193,91 @@ for width in 390 1280; do
   fi
   [ "${#faults[@]}" -eq 0 ] || fail "at $width px: $(printf '%s; ' "${faults[@]}")measured $measured"
   echo "PASS: $width px: $measured"
+done
+
+# The header as a reader sees it: the sample as init writes it, and the
+# sample with header texts of about 60 characters of ordinary words.
+"$cli" init "$work/Long" >/dev/null || fail "init failed"
+left_text="Maren Tollis and Jonas Brecht, Plant Engineering Department"
+centre_text="Operational Handbook for the Cooling Water Circuit of Unit 2"
+right_text="v2026.07.18, reviewed by the Operational Safety Committee"
+for text in "$left_text" "$centre_text" "$right_text"; do
+  [ "${#text}" -ge 55 ] && [ "${#text}" -le 65 ] || fail "the header text '$text' has ${#text} characters"
+done
+sed -i -e "s/^    left: \"{metadata.author}\"\$/    left: \"$left_text\"/" \
+  -e "s/^    center: \"{metadata.title}\"\$/    center: \"$centre_text\"/" \
+  -e "s/^    right: \"{metadata.version}\"\$/    right: \"$right_text\"/" "$work/Long/SIDECAR/sidecar.yaml"
+grep -Fq "$left_text" "$work/Long/SIDECAR/sidecar.yaml" && grep -Fq "$centre_text" "$work/Long/SIDECAR/sidecar.yaml" &&
+  grep -Fq "$right_text" "$work/Long/SIDECAR/sidecar.yaml" || fail "the long header texts were not set"
+"$cli" build "$work/Long" || fail "build of the long header failed"
+
+# Every word of the header's texts is checked for a line break inside it.
+# Then the page scrolls down past the header, as a reader's would.
+cat >"$work/header.js.html" <<'JS'
+<script>
+addEventListener("load", () => {
+  const header = document.querySelector(".scb-header");
+  const texts = [...header.querySelectorAll(".scb-header-text > *")];
+  const range = document.createRange();
+  const broken = [];
+  const lefts = [];
+  let right = header.getBoundingClientRect().right;
+  for (const text of texts) {
+    range.selectNodeContents(text);
+    lefts.push(Math.round(range.getClientRects()[0].left));
+    right = Math.max(right, range.getBoundingClientRect().right);
+    const walker = document.createTreeWalker(text, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (const word of node.data.matchAll(/\S+/g)) {
+        range.setStart(node, word.index);
+        range.setEnd(node, word.index + word[0].length);
+        if (range.getClientRects().length > 1) broken.push(word[0]);
+      }
+    }
+  }
+  const result = {
+    viewport: document.documentElement.clientWidth,
+    page_width: document.documentElement.scrollWidth,
+    header_height: Math.round(header.getBoundingClientRect().height),
+    header_right: Math.round(right),
+    text_lefts: lefts.join("/"),
+    header_columns: texts.map((text) => Math.round(text.getBoundingClientRect().width)).join("/"),
+    broken_words: broken.join("|") || "none",
+  };
+  scrollTo({ top: header.offsetTop + header.offsetHeight + 400, behavior: "instant" });
+  result.covers_text = header.getBoundingClientRect().bottom > 0;
+  parent.postMessage(Object.entries(result).map(([key, value]) => key + "=" + value).join(" "), "*");
+});
+</script>
+JS
+
+# On a phone (390 x 844 px) the texts are stacked, one under the other,
+# every word whole, and the header takes at most a quarter of the screen for
+# the sample's texts and a third for the long ones, and stays above the text
+# when the page scrolls. From 768 px up the texts share three equal columns.
+for project in Sample Long; do
+  measured_page=$(with_script "$work/$project/$project.html" "$work/header.js.html")
+  for width in 390 768 1280; do
+    measured=$(measure "$width")
+    declare -A m=()
+    for pair in $measured; do m[${pair%%=*}]=${pair#*=}; done
+    faults=()
+    [ "${m[broken_words]}" = none ] || faults+=("words broken over two lines: ${m[broken_words]}")
+    [ "${m[header_right]}" -le "$width" ] && [ "${m[page_width]}" -le "$width" ] ||
+      faults+=("the header runs out of the screen")
+    IFS=/ read -r left centre right <<<"${m[header_columns]}"
+    if [ "$width" = 390 ]; then
+      if [ "$project" = Sample ]; then max_height=$((844 / 4)); else max_height=$((844 / 3)); fi
+      [ "${m[header_height]}" -le "$max_height" ] ||
+        faults+=("the header is ${m[header_height]} px high, more than $max_height")
+      IFS=/ read -r left_x centre_x right_x <<<"${m[text_lefts]}"
+      [ "$left_x" = "$centre_x" ] && [ "$centre_x" = "$right_x" ] ||
+        faults+=("the stacked texts start at x=${m[text_lefts]}")
+      [ "${m[covers_text]}" = false ] || faults+=("the header covers the text when the page scrolls")
+    elif ! { [ "$left" -gt 0 ] && [ "$left" = "$centre" ] && [ "$centre" = "$right" ]; }; then
+      faults+=("the header columns are ${m[header_columns]} px wide")
+    fi
+    [ "${#faults[@]}" -eq 0 ] || fail "$project header at $width px: $(printf '%s; ' "${faults[@]}")measured $measured"
+    echo "PASS: $project header at $width px: $measured"
+  done
 done
