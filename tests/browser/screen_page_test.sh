@@ -266,16 +266,17 @@ for project in Sample Long; do
     [ "${m[header_right]}" -le "$width" ] && [ "${m[page_width]}" -le "$width" ] ||
       faults+=("the header runs out of the screen")
     IFS=/ read -r left centre right <<<"${m[header_columns]}"
+    IFS=/ read -r left_x centre_x right_x <<<"${m[text_lefts]}"
     if [ "$width" = 390 ]; then
       if [ "$project" = Sample ]; then max_height=$((844 / 4)); else max_height=$((844 / 3)); fi
       [ "${m[header_height]}" -le "$max_height" ] ||
         faults+=("the header is ${m[header_height]} px high, more than $max_height")
-      IFS=/ read -r left_x centre_x right_x <<<"${m[text_lefts]}"
       [ "$left_x" = "$centre_x" ] && [ "$centre_x" = "$right_x" ] ||
         faults+=("the stacked texts start at x=${m[text_lefts]}")
       [ "${m[covers_text]}" = false ] || faults+=("the header covers the text when the page scrolls")
-    elif ! { [ "$left" -gt 0 ] && [ "$left" = "$centre" ] && [ "$centre" = "$right" ]; }; then
-      faults+=("the header columns are ${m[header_columns]} px wide")
+    elif ! { [ "$left" -gt 0 ] && [ "$left" = "$centre" ] && [ "$centre" = "$right" ] &&
+      [ "$left_x" -lt "$centre_x" ] && [ "$centre_x" -lt "$right_x" ]; }; then
+      faults+=("the header columns are ${m[header_columns]} px wide, their texts start at x=${m[text_lefts]}")
     fi
     [ "${#faults[@]}" -eq 0 ] || fail "$project header at $width px: $(printf '%s; ' "${faults[@]}")measured $measured"
     echo "PASS: $project header at $width px: $measured"
