@@ -2,8 +2,8 @@
 # The PDF's bookmarks: the sample project, with a section whose title wraps
 # and one whose title is a single word wider than the page, printed with a
 # document outline. Each section's bookmark reads its number, a space and its
-# title, and the printed heading keeps its number on the line where its
-# title starts, and a long title wraps.
+# title; the printed heading keeps its number on the line where its title
+# starts, and a long title wraps within the page.
 #
 # Usage: pdf_bookmarks_test.sh SCRIBLON_CLI
 set -euo pipefail

@@ -134,8 +134,8 @@ addEventListener("load", () => {
 });
 </script>
 JS
-# with_script PAGE SCRIPT: writes a copy of PAGE, with SCRIPT in front of the
-# line that closes the body, next to PAGE as measured-SCRIPT's name.
+# with_script PAGE SCRIPT: writes a copy of PAGE next to it, with SCRIPT in
+# front of the line that closes the body, and prints the copy's path.
 with_script() {
   local copy
   copy="$(dirname "$1")/measured-$(basename "$2")"
