@@ -209,8 +209,15 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 // numbers and short words beside other content stay whole. Table cells may
 // break anywhere, so that every table fits the page, and none claims more
 // than 60% of the page when the columns share its width, so that a long cell
-// leaves the short ones their words. A heading stays with the text below it,
-// and a figure with its caption, for which its image leaves room.
+// leaves the short ones their words. In a table of three to six columns,
+// where two long cells would still squeeze the short ones, each column is
+// kept wide enough for a word of about ten characters, and six such columns
+// still fit the page. A heading, and a caption that stands
+// above its table or code, stays with what follows it. A figure stays with
+// its caption: the image leaves the caption room, and where the figure is
+// laid out as a column (not inside a flex box, where the print engine does
+// not shrink it), the image gives up as much height as a longer caption
+// needs to share its page.
 constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-fit">
 @media print {
   :where(body) {
@@ -220,6 +227,10 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
   :where(td, th) {
     overflow-wrap: anywhere;
     max-width: 60vw;
+  }
+
+  :where(table:has(tr > :nth-child(3)):not(:has(tr > :nth-child(7)))) :where(td, th) {
+    min-width: min(8em, 14vw);
   }
 
   .scb-pre,
@@ -254,7 +265,7 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
     content-visibility: visible;
   }
 
-  :where(h1, h2, h3, h4, h5, h6) {
+  :where(h1, h2, h3, h4, h5, h6, .scb-table-caption, .scb-codeblock-caption) {
     break-after: avoid;
     break-inside: avoid;
   }
@@ -263,7 +274,14 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
     break-inside: avoid;
   }
 
+  :where(figure:has(figcaption)) {
+    display: flex;
+    flex-direction: column;
+    max-height: 100vh;
+  }
+
   :where(figure:has(figcaption) img) {
+    min-height: 0;
     max-height: calc(100vh - 5em);
   }
 }

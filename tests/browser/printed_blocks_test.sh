@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Blocks on paper: the sample project's templates and style sheets with a
+# fixture whose sections each start a page: a section heading and a long
+# paragraph before a figure that no longer fits below them, a table and a
+# code block whose captions fall at the foot of a page, tables of three,
+# four and six columns with short words beside long text, a page-tall image
+# with a five-line caption, a tall image with a ten-line caption, and a
+# section of every kind of block. The printed PDFs are read back with
+# pdftotext and pdfimages; every check runs, and all problems are reported
+# together.
+#
+# Usage: printed_blocks_test.sh SCRIBLON_CLI FIXTURE_PROJECT
+set -euo pipefail
+cli=$1
+fixture=$2
+source "$(dirname "$0")/browser.sh"
+
+# print_project NAME: builds the print page of project NAME and prints it to
+# $work/NAME.pdf.
+print_project() {
+  "$cli" build-pdf "$work/$1" || fail "build-pdf of $1 failed"
+  run_browser --no-pdf-header-footer --print-to-pdf="$work/$1.pdf" "file://$work/$1/$1.print.html"
+}
+
+"$cli" init "$work/Blocks" >/dev/null || fail "init failed"
+cp -r "$fixture/." "$work/Blocks/"
+print_project Blocks
+all_words=$(words "$work/Blocks.pdf")
+
+# page_of WORD: the pages on which WORD is printed as a whole word.
+page_of() {
+  awk -v word="$1" '$6 == word { print $1 }' <<<"$all_words" | paste -sd' '
+}
+
+# What comes before a figure stays on its page: the section's heading and
+# its whole paragraph are printed on the page of the text before them, and
+# only the figure, which no longer fits there, moves on.
+opening=$(page_of Opening-1)
+heading=$(awk 'previous == "1.1" && $6 == "The" { print $1; exit } { previous = $6 }' <<<"$all_words")
+paragraph="$(page_of Before-figure) $(page_of before-end.)"
+[ -n "$opening" ] && [ "$heading" = "$opening" ] && [ "$paragraph" = "$opening $opening" ] ||
+  problem "the text before the figure is on page '$opening', heading 1.1 on page '$heading', its paragraph on pages '$paragraph'"
+
+# A caption above its table or code stays with the block's first lines.
+for pair in "Parts-caption First-row" "Code-caption first-line:"; do
+  read -r caption first <<<"$pair"
+  [ -n "$(page_of "$caption")" ] && [ "$(page_of "$caption")" = "$(page_of "$first")" ] ||
+    problem "the caption '$caption' is on page '$(page_of "$caption")', its block's first line on page '$(page_of "$first")'"
+done
+
+# Short words in tables of three, four and six columns beside long text:
+# each printed whole at least as often as the fixture's tables hold it (a
+# table that goes on over a page repeats its heads).
+for word in Name Pump Motor Tag Κωδ. Part Unit Spare Compressor Thermostat Controller Instrument; do
+  expected=$(grep -ow -- "$word" "$fixture/SIDECAR/sidecar.yaml" | wc -l)
+  printed=$(awk -v word="$word" '$6 == word' <<<"$all_words" | wc -l)
+  [ "$printed" -ge "$expected" ] || problem "the table word '$word' is printed whole $printed times, not $expected"
+done
+
+# Long captions share their image's page.
+for image in "600 1500 Page-tall-caption page-tall-end" "400 1200 Tall-caption tall-end"; do
+  read -r width height first last <<<"$image"
+  image_page=$(pdfimages -list "$work/Blocks.pdf" | awk -v w="$width" -v h="$height" 'NR > 2 && $4 == w && $5 == h { print $1 }')
+  [ -n "$image_page" ] && [ "$(page_of "$first") $(page_of "$last")" = "$image_page $image_page" ] ||
+    problem "the ${width}x$height image is on page '$image_page', its caption on pages '$(page_of "$first") $(page_of "$last")'"
+done
+
+# On paper the section body keeps the spacing of the screen's flex column:
+# without the sample's print-only rules the section of every kind of block
+# prints the same words at the same places of its page.
+cp -r "$work/Blocks" "$work/Flex"
+sed -i '/^@media print {$/,/^}$/d' "$work/Flex/SIDECAR/css/blocks.css"
+print_project Flex
+spacing_page() {
+  awk '{ line[NR] = $0 } $6 == "Spacing-7" { page = $1 }
+       END { for (i = 1; i <= NR; i++) if (split(line[i], f, " ") && f[1] == page) print substr(line[i], length(page) + 2) }' <<<"$1"
+}
+[ "$(spacing_page "$all_words")" = "$(spacing_page "$(words "$work/Flex.pdf")")" ] ||
+  problem "the blocks of section 7 are spaced otherwise than in the flex column:"$'\n'"$(diff \
+    <(spacing_page "$all_words") <(spacing_page "$(words "$work/Flex.pdf")") || true)"
+
+# Six columns still fit a small page at full size: its words are as high as
+# on the A4 page.
+cp -r "$work/Blocks" "$work/Small"
+sed -i 's/size: A4/size: A5/' "$work/Small/SIDECAR/css/print.css"
+print_project Small
+word_height() { awk '$6 == "Opening-1" { printf "%.1f\n", $5 - $3; exit }' <<<"$1"; }
+[ "$(word_height "$(words "$work/Small.pdf")")" = "$(word_height "$all_words")" ] ||
+  problem "on an A5 page the text is $(word_height "$(words "$work/Small.pdf")") pt high, not $(word_height "$all_words"): the page is scaled"
+
+report_problems
+echo "PASS: $(pdfinfo "$work/Blocks.pdf" | sed -n 's/^Pages: *//p') pages keep figures, captions and table words together"
