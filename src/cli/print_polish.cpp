@@ -210,14 +210,15 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 // break anywhere, so that every table fits the page, and none claims more
 // than 60% of the page when the columns share its width, so that a long cell
 // leaves the short ones their words. In a table of three to six columns,
-// where two long cells would still squeeze the short ones, each column is
-// kept wide enough for a word of about ten characters, and six such columns
-// still fit the page. A heading, and a caption that stands
-// above its table or code, stays with what follows it. A figure stays with
-// its caption: the image leaves the caption room, and where the figure is
-// laid out as a column (not inside a flex box, where the print engine does
-// not shrink it), the image gives up as much height as a longer caption
-// needs to share its page.
+// where two long cells would still squeeze the short ones, each column keeps
+// room for a word of about ten characters, and six such columns still fit
+// the page. A heading, and a caption above a table or code, stays with what
+// follows it. A figure stays with its caption: its image leaves the caption
+// room, and as the figure is a column no taller than the page, the image
+// gives up as much height as a longer caption needs (not where the figure
+// is itself an item of a flex box: there the print engine does not shrink
+// it). The image keeps its width and its place at the start, or between its
+// auto margins.
 constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-fit">
 @media print {
   :where(body) {
@@ -281,6 +282,7 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
   }
 
   :where(figure:has(figcaption) img) {
+    align-self: start;
     min-height: 0;
     max-height: calc(100vh - 5em);
   }

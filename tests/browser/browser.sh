@@ -40,6 +40,13 @@ run_browser() {
   fi
 }
 
+# print_project NAME: builds the print page of the project in $work/NAME
+# with the caller's $cli and prints it to $work/NAME.pdf.
+print_project() {
+  "$cli" build-pdf "$work/$1" || fail "build-pdf of $1 failed"
+  run_browser --no-pdf-header-footer --print-to-pdf="$work/$1.pdf" "file://$work/$1/$1.print.html"
+}
+
 # contains TEXT PATTERN [WHAT]: extended regular expression, any letter case.
 contains() {
   grep -Eiq -- "$2" <<<"$1" || fail "${3:-text} lacks /$2/:"$'\n'"$1"

@@ -5,7 +5,7 @@
 # code block whose captions fall at the foot of a page, tables of three,
 # four and six columns with short words beside long text, a page-tall image
 # with a five-line caption, a tall image with a ten-line caption, and a
-# section of every kind of block. The printed PDFs are read back with
+# section of every kind of block whose images no auto margins place. The printed PDFs are read back with
 # pdftotext and pdfimages; every check runs, and all problems are reported
 # together.
 #
@@ -14,13 +14,6 @@ set -euo pipefail
 cli=$1
 fixture=$2
 source "$(dirname "$0")/browser.sh"
-
-# print_project NAME: builds the print page of project NAME and prints it to
-# $work/NAME.pdf.
-print_project() {
-  "$cli" build-pdf "$work/$1" || fail "build-pdf of $1 failed"
-  run_browser --no-pdf-header-footer --print-to-pdf="$work/$1.pdf" "file://$work/$1/$1.print.html"
-}
 
 "$cli" init "$work/Blocks" >/dev/null || fail "init failed"
 cp -r "$fixture/." "$work/Blocks/"
@@ -64,6 +57,11 @@ for image in "600 1500 Page-tall-caption page-tall-end" "400 1200 Tall-caption t
   [ -n "$image_page" ] && [ "$(page_of "$first") $(page_of "$last")" = "$image_page $image_page" ] ||
     problem "the ${width}x$height image is on page '$image_page', its caption on pages '$(page_of "$first") $(page_of "$last")'"
 done
+
+# An image that no auto margins place keeps its own width in its figure:
+# the 300-pixel images of section 7 print at 96 pixels to the inch.
+sizes=$(pdfimages -list "$work/Blocks.pdf" | awk 'NR > 2 && $4 == 300 && $5 == 120 { print $13 "x" $14 }' | sort -u)
+[ "$sizes" = 96x96 ] || problem "the images of section 7 print at '$sizes' ppi, not 96x96"
 
 # On paper the section body keeps the spacing of the screen's flex column:
 # without the sample's print-only rules the section of every kind of block

@@ -14,13 +14,6 @@ cli=$1
 fixture=$2
 source "$(dirname "$0")/browser.sh"
 
-# print_project NAME: builds the print page of project NAME and prints it to
-# $work/NAME.pdf.
-print_project() {
-  "$cli" build-pdf "$work/$1" || fail "build-pdf of $1 failed"
-  run_browser --no-pdf-header-footer --print-to-pdf="$work/$1.pdf" "file://$work/$1/$1.print.html"
-}
-
 "$cli" init "$work/Sample" >/dev/null || fail "init failed"
 print_project Sample
 "$cli" init "$work/Handbook" >/dev/null || fail "init failed"
