@@ -5,9 +5,9 @@
 # code block whose captions fall at the foot of a page, tables of three,
 # four and six columns with short words beside long text, a page-tall image
 # with a five-line caption, a tall image with a ten-line caption, and a
-# section of every kind of block whose images no auto margins place. The printed PDFs are read back with
-# pdftotext and pdfimages; every check runs, and all problems are reported
-# together.
+# section of every kind of block whose images no auto margins place. The
+# printed PDFs are read back with pdftotext and pdfimages; every check runs,
+# and all problems are reported together.
 #
 # Usage: printed_blocks_test.sh SCRIBLON_CLI FIXTURE_PROJECT
 set -euo pipefail
@@ -67,7 +67,7 @@ sizes=$(pdfimages -list "$work/Blocks.pdf" | awk 'NR > 2 && $4 == 300 && $5 == 1
 # without the sample's print-only rules the section of every kind of block
 # prints the same words at the same places of its page.
 cp -r "$work/Blocks" "$work/Flex"
-sed -i '/^@media print {$/,/^}$/d' "$work/Flex/SIDECAR/css/blocks.css"
+sed -i '/^  \.scb-section-body,$/,/padding-bottom: 4px/d' "$work/Flex/SIDECAR/css/blocks.css"
 print_project Flex
 spacing_page() {
   awk '{ line[NR] = $0 } $6 == "Spacing-7" { page = $1 }
