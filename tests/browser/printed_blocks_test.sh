@@ -44,7 +44,7 @@ done
 # Short words in tables of three, four and six columns beside long text:
 # each printed whole at least as often as the fixture's tables hold it (a
 # table that goes on over a page repeats its heads).
-for word in Name Pump Motor Tag Κωδ. Part Unit Spare Compressor Thermostat Controller Instrument; do
+for word in Name Pump Valve Motor Tag Κωδ. Part Unit Spare Compressor Thermostat Controller Instrument; do
   expected=$(grep -ow -- "$word" "$fixture/SIDECAR/sidecar.yaml" | wc -l)
   printed=$(awk -v word="$word" '$6 == word' <<<"$all_words" | wc -l)
   [ "$printed" -ge "$expected" ] || problem "the table word '$word' is printed whole $printed times, not $expected"
