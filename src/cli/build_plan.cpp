@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <expected>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -112,24 +115,30 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ignored);
 }
 
-// The file that an output's bytes go to: the regular file that is there, or,
-// when nothing is there yet, the place where writing creates one (links
-// followed, its folder resolved). None for a device, pipe or directory, which
-// may take several outputs, and when the place cannot be told.
-using OutputFile = std::variant<std::pair<dev_t, ino_t>, fs::path>;
+// The file that an output's bytes go to, or that a path the build reads
+// leads to: the regular file that is there, or, when nothing is there yet,
+// the place where writing creates one: its folder and name, or, when that
+// cannot be told, its path with the folders that exist resolved (a missing
+// folder on the way, say). None for a device, pipe or directory, which may
+// take several outputs, and for a loop of links.
+using FileId = std::pair<dev_t, ino_t>;
+using NameInFolder = std::tuple<dev_t, ino_t, std::string>;
+using OutputFile = std::variant<FileId, NameInFolder, fs::path>;
 
 std::optional<OutputFile> output_file(const fs::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) return std::nullopt;
-    return std::pair{status.st_dev, status.st_ino};
+    return FileId{status.st_dev, status.st_ino};
   }
-  // Nothing there yet, or a link that leads to nothing yet: the place where
-  // writing creates the file, its folder resolved.
-  std::optional<fs::path> place = creation_place(path);
-  if (!place) return std::nullopt;
+  const std::expected<CreationPlace, int> place = creation_place(path.string());
+  struct stat folder {};
+  if (place && ::fstat(place->folder.get(), &folder) == 0) {
+    return NameInFolder{folder.st_dev, folder.st_ino, place->name};
+  }
+  if (!place && place.error() == ELOOP) return std::nullopt;
   std::error_code error;
-  fs::path resolved = fs::weakly_canonical(fs::absolute(*place, error), error);
+  fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
   if (error) return std::nullopt;
   return resolved;
 }
@@ -186,12 +195,12 @@ support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan,
   std::vector<render::RenderInput> reads =
       render::render_inputs(render::RootedAssetResolver(plan.work_dir.string()));
   for (const std::string& image : injected_images) reads.push_back({"an image", image});
-  // The renderer reads regular files only; relative paths from the work directory.
+  // Relative paths from the work directory; a file that is not there yet
+  // counts by where it would be made.
   std::vector<std::pair<std::string_view, OutputFile>> read_files;
   for (const render::RenderInput& read : reads) {
-    struct stat status {};
-    if (::stat((plan.work_dir / read.path).c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-      read_files.emplace_back(read.what, std::pair{status.st_dev, status.st_ino});
+    if (std::optional<OutputFile> file = output_file(plan.work_dir / read.path)) {
+      read_files.emplace_back(read.what, std::move(*file));
     }
   }
   for (const NamedOutput& output : named_outputs(plan)) {

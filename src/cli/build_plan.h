@@ -45,8 +45,9 @@ support::Result<void> refuse_clashing_outputs(const BuildPlan& plan);
 // Fails when an output of `plan` is a file that rendering the page reads: the
 // settings file in the work directory, each template, style sheet and image
 // that the settings name or that is looked for by default, and each of
-// `injected_images` (paths as the SIDECAR file's figures give them). Only
-// regular files that exist count, compared as files. Writes nothing.
+// `injected_images` (paths as the SIDECAR file's figures give them). Regular
+// files are compared as files, and a file that does not exist yet by the
+// place where writing would make it. Writes nothing.
 support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan,
                                                      const std::vector<std::string>& injected_images);
 

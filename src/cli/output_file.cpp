@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "cli/creation_place.h"
 #include "cli/replacement_file.h"
-#include "cli/signal_cleanup.h"
 #include "support/file_io.h"
 
 namespace scriblon::cli {
@@ -33,11 +33,11 @@ std::optional<fs::path> named_place(int fd, const struct stat& opened) {
   return place;
 }
 
-// Where a new file may take the place of the file that `path` leads to, with
-// the status of what it replaces (none when `path` leads to nothing yet).
+// The existing regular file that `path` leads to, to be replaced whole: its
+// place in its real directory, and its status.
 struct Replaceable {
   fs::path place;
-  std::optional<struct stat> existing;
+  struct stat existing;
 };
 
 // Rounds of "nothing there, yet something there when creating" before the
@@ -66,64 +66,45 @@ support::Result<std::optional<Replaceable>> existing_target(const fs::path& path
   return replaceable;
 }
 
-// Creates the file at `place`, which must not exist yet, so that the system
-// refuses what it would refuse there, and removes it again at once: the new
-// content takes its place whole. Only a file that this open created is
-// removed. None when the file stays, to be written in place (its place is
-// unknown); the system's error number when the open fails, EEXIST when
-// something is there by now.
-std::expected<std::optional<Replaceable>, int> new_target(const fs::path& place) {
-  // Making a new file never waits. No signal may end the process between
-  // making and removing it.
-  const EndingSignalsHeld held;
-  const int fd = ::open(place.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return std::unexpected(errno);
-  struct stat opened {};
-  std::optional<Replaceable> replaceable;
-  if (::fstat(fd, &opened) == 0) {
-    if (std::optional<fs::path> named = named_place(fd, opened); named && ::unlink(named->c_str()) == 0) {
-      replaceable = Replaceable{std::move(*named), std::nullopt};
-    }
-  }
-  ::close(fd);
-  return replaceable;
-}
-
-// The file that `path` leads to, to be replaced whole, or none when it is to
-// be written in place. The system follows the links to it.
-support::Result<std::optional<Replaceable>> replaceable_target(const fs::path& path) {
-  for (int round = 0; round < kCreateRounds; ++round) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
-      // Devices, pipes and directories are opened as they are (a directory
-      // then fails as it should).
-      if (!S_ISREG(status.st_mode)) return std::nullopt;
-      return existing_target(path);
-    }
-    if (errno != ENOENT) return support::fail_with_system_error(errno);
-    // Nothing there yet, or a link that leads to nothing yet, which the
-    // system has just let us follow.
-    const std::optional<fs::path> place = creation_place(path);
-    if (!place) return std::nullopt;
-    const std::expected<std::optional<Replaceable>, int> created = new_target(*place);
-    if (created) return *created;
-    if (created.error() != EEXIST) return support::fail_with_system_error(created.error());
-    // Made by someone else in the meantime: an existing file now.
-  }
-  return std::nullopt;
+// Replaces the existing regular file that `path` leads to whole; false when
+// it is to be rewritten in place instead.
+support::Result<bool> replace_existing(const fs::path& path, std::string_view content) {
+  const support::Result<std::optional<Replaceable>> target = existing_target(path);
+  if (!target) return std::unexpected(target.error());
+  if (!*target) return false;
+  ReplacementFile replacement((*target)->place, (*target)->existing);
+  const support::Result<Placement> placed = replacement.replace_with(content);
+  if (!placed) return std::unexpected(placed.error());
+  return *placed == Placement::kPlaced;
 }
 
 }  // namespace
 
 support::Result<void> write_output_file(const fs::path& path, std::string_view content) {
-  const support::Result<std::optional<Replaceable>> target = replaceable_target(path);
-  if (!target) return std::unexpected(target.error());
-  if (*target) {
-    const std::optional<struct stat>& existing = (*target)->existing;
-    ReplacementFile replacement((*target)->place, existing ? &*existing : nullptr);
-    const support::Result<bool> replaced = replacement.replace_with(content);
-    if (!replaced) return std::unexpected(replaced.error());
-    if (*replaced) return {};
+  for (int round = 0; round < kCreateRounds; ++round) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+      // Devices, pipes and directories are opened as they are (a directory
+      // then fails as it should).
+      if (!S_ISREG(status.st_mode)) break;
+      const support::Result<bool> replaced = replace_existing(path, content);
+      if (!replaced) return std::unexpected(replaced.error());
+      if (*replaced) return {};
+      break;
+    }
+    if (errno != ENOENT) return support::fail_with_system_error(errno);
+    // Nothing there yet, or a link that leads to nothing yet, which the
+    // system has just let us follow.
+    std::expected<CreationPlace, int> place = creation_place(path.string());
+    if (!place) {
+      if (place.error() != EEXIST) return support::fail_with_system_error(place.error());
+      continue;
+    }
+    ReplacementFile new_file(std::move(*place));
+    const support::Result<Placement> placed = new_file.replace_with(content);
+    if (!placed) return std::unexpected(placed.error());
+    if (*placed == Placement::kPlaced) return {};
+    // Something came to the name meanwhile: an existing output now.
   }
   return support::write_file(path.string(), content);
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <utility>
@@ -59,68 +60,102 @@ std::optional<std::string> make_temporary_name(int directory_fd, MakeName make_n
   return std::nullopt;
 }
 
+// Gives the open file `fd`, which has no name, the name `name` in the
+// directory `directory_fd`; fails with errno set, EEXIST when the name is
+// taken.
+bool link_open_file(int fd, int directory_fd, const char* name) {
+  // Through /proc any user may name the file; AT_EMPTY_PATH also works
+  // without /proc but needs a privilege.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), directory_fd, name, AT_SYMLINK_FOLLOW) == 0 ||
+         (errno == ENOENT && ::linkat(fd, "", directory_fd, name, AT_EMPTY_PATH) == 0);
+}
+
+// Renames `from` to `to` in the directory `directory_fd` unless `to` is
+// taken (EEXIST then).
+bool rename_without_replacing(int directory_fd, const char* from, const char* to) {
+  if (::renameat2(directory_fd, from, directory_fd, to, RENAME_NOREPLACE) == 0) return true;
+  // A file system without that rename: a second name, then the first goes.
+  if (errno != EINVAL || ::linkat(directory_fd, from, directory_fd, to, 0) != 0) return false;
+  ::unlinkat(directory_fd, from, 0);
+  return true;
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(const fs::path& target, const struct stat* existing)
-    : target_name_(target.filename().string()) {
-  directory_fd_ = ::open(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (directory_fd_ < 0) {
+ReplacementFile::ReplacementFile(const fs::path& target, const struct stat& existing)
+    : target_name_(target.filename().string()), existing_(existing) {
+  directory_ =
+      support::FileDescriptor(::open(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (directory_.get() < 0) {
     open_error_ = errno;
     return;
   }
-  // Mode 0666 less the umask, as for any new file.
-  fd_ = ::openat(directory_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    std::optional<std::string> name = make_temporary_name(directory_fd_, [&](const char* candidate) {
-      fd_ = ::openat(directory_fd_, candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      return fd_ >= 0;
-    });
-    if (!name) {
-      open_error_ = errno;
-      return;
-    }
-    temporary_name_ = std::move(*name);
-  }
-  if (existing != nullptr && !keep_owner_and_mode(*existing)) {
+  open_new_file();
+  if (fd_ >= 0 && !keep_owner_and_mode(existing)) {
     open_error_ = errno;
     discard();
   }
 }
 
-ReplacementFile::~ReplacementFile() {
-  discard();
-  if (directory_fd_ >= 0) ::close(directory_fd_);
+ReplacementFile::ReplacementFile(CreationPlace place)
+    : directory_(std::move(place.folder)), target_name_(std::move(place.name)) {
+  open_new_file();
 }
 
-support::Result<bool> ReplacementFile::replace_with(std::string_view content) {
+ReplacementFile::~ReplacementFile() { discard(); }
+
+void ReplacementFile::open_new_file() {
+  // Mode 0666 less the umask, as for any new file.
+  fd_ = ::openat(directory_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ >= 0) return;
+  std::optional<std::string> name = make_temporary_name(directory_.get(), [&](const char* candidate) {
+    fd_ = ::openat(directory_.get(), candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+  });
+  if (!name) {
+    open_error_ = errno;
+    return;
+  }
+  temporary_name_ = std::move(*name);
+}
+
+support::Result<Placement> ReplacementFile::replace_with(std::string_view content) {
   if (fd_ < 0) return refused(open_error_);
   if (support::Result<void> written = support::write_all(fd_, content); !written) {
     return std::unexpected(written.error());
   }
   if (temporary_name_.empty()) {
-    // Through /proc any user may name the file; AT_EMPTY_PATH also works
-    // without /proc but needs a privilege.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    std::optional<std::string> name = make_temporary_name(directory_fd_, [&](const char* candidate) {
-      return ::linkat(AT_FDCWD, self.c_str(), directory_fd_, candidate, AT_SYMLINK_FOLLOW) == 0 ||
-             (errno == ENOENT && ::linkat(fd_, "", directory_fd_, candidate, AT_EMPTY_PATH) == 0);
+    if (!existing_) return link_unnamed_file();
+    std::optional<std::string> name = make_temporary_name(directory_.get(), [&](const char* candidate) {
+      return link_open_file(fd_, directory_.get(), candidate);
     });
     if (!name) return refused(errno);
     temporary_name_ = std::move(*name);
   }
   // Closing reports what a full disk or a quota held back.
-  if (::close(std::exchange(fd_, -1)) != 0) {
-    const int error_number = errno;
-    discard();
-    return support::fail_with_system_error(error_number);
-  }
+  if (::close(std::exchange(fd_, -1)) != 0) return failed(errno);
   const EndingSignalsHeld held;
-  if (::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, target_name_.c_str()) != 0) {
-    return refused(errno);
-  }
+  const bool placed =
+      existing_
+          ? ::renameat(directory_.get(), temporary_name_.c_str(), directory_.get(), target_name_.c_str()) == 0
+          : rename_without_replacing(directory_.get(), temporary_name_.c_str(), target_name_.c_str());
+  if (!placed) return refused(errno);
   stop_removing_name_on_signal();
   temporary_name_.clear();
-  return true;
+  return Placement::kPlaced;
+}
+
+// A new file that has no name gets the target's name at once, complete: an
+// end at any moment leaves nothing of it.
+support::Result<Placement> ReplacementFile::link_unnamed_file() {
+  // The close of a copy of the descriptor reports what a full disk or a
+  // quota held back (the file system learns of every close), while the
+  // other keeps the file for its linking.
+  const support::FileDescriptor kept(::dup(fd_));
+  if (kept.get() < 0 || ::close(std::exchange(fd_, -1)) != 0) return failed(errno);
+  if (!link_open_file(kept.get(), directory_.get(), target_name_.c_str())) return refused(errno);
+  return Placement::kPlaced;
 }
 
 bool ReplacementFile::keep_owner_and_mode(const struct stat& existing) {
@@ -134,24 +169,34 @@ bool ReplacementFile::keep_owner_and_mode(const struct stat& existing) {
   return ::fchmod(fd_, existing.st_mode & 07777) == 0;
 }
 
-support::Result<bool> ReplacementFile::refused(int error_number) {
-  discard();
+support::Result<Placement> ReplacementFile::refused(int error_number) {
+  if (!existing_) {
+    // Nothing at a new file's name is ever replaced.
+    if (error_number != EEXIST) return failed(error_number);
+    discard();
+    return Placement::kNameTaken;
+  }
   switch (error_number) {
     case EACCES:
     case EPERM:
     case EROFS:
     case EBUSY:  // a mount point
-    case EXDEV: return false;
+    case EXDEV: discard(); return Placement::kRefused;
     // Above all a full disk or quota: writing in place would lose the old
     // content part way.
-    default: return support::fail_with_system_error(error_number);
+    default: return failed(error_number);
   }
+}
+
+support::Result<Placement> ReplacementFile::failed(int error_number) {
+  discard();
+  return support::fail_with_system_error(error_number);
 }
 
 void ReplacementFile::discard() {
   if (!temporary_name_.empty()) {
     const EndingSignalsHeld held;
-    ::unlinkat(directory_fd_, temporary_name_.c_str(), 0);
+    ::unlinkat(directory_.get(), temporary_name_.c_str(), 0);
     stop_removing_name_on_signal();
     temporary_name_.clear();
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/file_descriptor.h"
 #include "support/unicode.h"
 
 namespace scriblon::support {
@@ -21,26 +22,6 @@ std::unexpected<ErrorChain> fail_with_system_error(int error_number) {
 namespace {
 
 std::unexpected<ErrorChain> fail_with_errno() { return fail_with_system_error(errno); }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now so that a failing close (e.g. a full disk) is seen.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 enum class Accept { regular_files, anything };
 

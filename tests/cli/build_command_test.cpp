@@ -251,25 +251,35 @@ TEST(BuildCommand, RefusesAnOutputThatIsItsOwnSourceBeforeWritingAnything) {
   EXPECT_EQ(run_cli({"build", "P"}, dir.path()).status, 0);
 }
 
-// Settings that name a template, a style sheet and an image of their own,
-// and a figure injected from another image.
+// Settings that name templates, style sheets and an image of their own, and
+// figures injected from other images; the paragraph template and the later
+// figure are not there yet.
 const std::string kSidecarNamingFiles =
     "render:\n"
     "  header:\n"
     "    logo: \"SIDECAR/assets/logo.svg\"\n"
     "  templates:\n"
     "    base: \"SIDECAR/templates/page.html\"\n"
+    "    paragraph: \"SIDECAR/templates/para.html\"\n"
     "  css:\n"
     "    layout: \"SIDECAR/css/site.css\"\n"
+    "    blocks: \"SIDECAR/linked/blocks.css\"\n"
+    "    print: \"SIDECAR/css/print-sheet.css\"\n"
     "injections:\n"
     "  - id: picture\n"
     "    type: figure\n"
     "    src: \"SIDECAR/assets/figure.png\"\n"
     "    target:\n"
-    "      section: \"1\"\n";
+    "      section: \"1\"\n"
+    "  - id: later\n"
+    "    type: figure\n"
+    "    src: \"SIDECAR/assets/later.png\"\n"
+    "    target:\n"
+    "      section: \"2\"\n";
 
 // Every file the page is built from, not only the source and the SIDECAR
-// file, is refused as an output, and nothing is written.
+// file, is refused as an output, also one that is not there yet, and
+// nothing is written.
 TEST(BuildCommand, RefusesAnOutputOverAFileThePageIsBuiltFrom) {
   TempDir dir;
   dir.write("doc/in.scb", kSource);
@@ -279,6 +289,11 @@ TEST(BuildCommand, RefusesAnOutputOverAFileThePageIsBuiltFrom) {
   dir.write("doc/SIDECAR/css/site.css", "p { margin: 0; }");
   dir.write("doc/SIDECAR/assets/logo.svg", "<svg/>");
   dir.write("doc/SIDECAR/assets/figure.png", "PNG");
+  dir.write("doc/SIDECAR/templates/code-block.html", "<pre>{CONTENT}</pre>");
+  dir.write("doc/SIDECAR/css/print-sheet.css", "@page { margin: 1cm; }");
+  dir.write("doc/SIDECAR/assets/imgs/product.jpg", "JPG");
+  dir.write("styles/blocks.css", "blockquote { margin: 0; }");
+  fs::create_symlink("../../styles", dir / "doc/SIDECAR/linked");
   fs::create_symlink("doc/SIDECAR/css/site.css", dir / "sheet-link.json");
   expect_refused_changing_nothing(
       {
@@ -297,6 +312,28 @@ TEST(BuildCommand, RefusesAnOutputOverAFileThePageIsBuiltFrom) {
           {{"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html", "--base-json",
             "doc/SIDECAR/assets/figure.png"},
            "--base-json would overwrite an image: doc/SIDECAR/assets/figure.png"},
+          // A style sheet in another folder, reached through a link to it.
+          {{"build", "doc/in.scb", "-o", "styles/blocks.css"},
+           "-o/--o would overwrite a style sheet: styles/blocks.css"},
+          // Found only under the hyphenated form of its default name.
+          {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "doc/SIDECAR/templates/code-block.html"},
+           "--base-json would overwrite a template: doc/SIDECAR/templates/code-block.html"},
+          // Read for the print page: the print style sheet, the cover's image.
+          {{"build-pdf", "doc/in.scb", "-o", "doc/SIDECAR/css/print-sheet.css"},
+           "-o/--o would overwrite a style sheet: doc/SIDECAR/css/print-sheet.css"},
+          {{"build-pdf", "doc/in.scb", "-o", "page.html", "--final-json",
+            "doc/SIDECAR/assets/imgs/product.jpg"},
+           "--final-json would overwrite an image: doc/SIDECAR/assets/imgs/product.jpg"},
+          // Not there yet: the build would read what it wrote there.
+          {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "doc/SIDECAR/css/reset.css"},
+           "--base-json would overwrite a style sheet: doc/SIDECAR/css/reset.css"},
+          {{"build", "doc/in.scb", "-o", "page.html", "--final-json", "doc/SIDECAR/templates/para.html"},
+           "--final-json would overwrite a template: doc/SIDECAR/templates/para.html"},
+          {{"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html", "--base-json",
+            "doc/SIDECAR/assets/later.png"},
+           "--base-json would overwrite an image: doc/SIDECAR/assets/later.png"},
+          {{"build", "doc/in.scb", "-o", "doc/SIDECAR/css/variables.css"},
+           "-o/--o would overwrite a style sheet: doc/SIDECAR/css/variables.css"},
       },
       dir.path());
   // The same project builds, from those files.

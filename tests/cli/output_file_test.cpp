@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <atomic>
 #include <cerrno>
@@ -22,9 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "call_interception.h"
 #include "cli_runner.h"
 #include "folder_snapshot.h"
-#include "open_interception.h"
 #include "test_documents.h"
 
 namespace scriblon::cli {
@@ -541,54 +542,136 @@ void place_other_users_file(const fs::path& path, const std::string& content) {
   fs::rename(made, path);
 }
 
-// The output is missing when the program looks for it and there when it
-// opens it: another user's file, or a link to another user's private file.
-// Either is an existing output, written whole with its owner and mode kept.
-TEST(OutputFiles, AFileThatAppearsBeforeTheOpenIsWrittenAsAnExistingFileKeepingItsOwnerAndMode) {
+// Whether new files in `folder` can be made without a name until complete.
+bool takes_nameless_files(const fs::path& folder) {
+  const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) return false;
+  ::close(probe);
+  return true;
+}
+
+// Moments while a new output is written when another program may put
+// something at its name: just after the program found the name free, and
+// as the new file is being made (where it has no name until complete).
+struct Moment {
+  std::string what;
+  std::function<testing::PathCall(const fs::path& output)> call;
+  testing::AtCall when;
+  bool nameless = false;
+};
+
+const Moment kMomentsOfANewOutput[] = {
+    {"after the look at the name", [](const fs::path& output) { return testing::look_at(output.string()); },
+     testing::AtCall::kAfter},
+    {"as the new file is made", [](const fs::path&) { return testing::open_of(".", O_TMPFILE); },
+     testing::AtCall::kBefore, true},
+};
+
+// Whatever another program puts at a new output's name while the program
+// writes it is an existing output, never replaced by the new file: another
+// user's file, or a link to another user's private file, is written whole
+// with its owner and mode kept; a link to a missing file leads the new file
+// to where it points, and stays.
+TEST(OutputFiles, WhatAppearsAtANewOutputsNameIsAnExistingOutputAndNeverReplaced) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of another user";
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
   struct Case {
     std::string what;
     std::function<void(const testing::TempDir&)> appear;
-    std::string written;  // the file that receives the page
+    std::string written;  // the file that receives the output
+    uid_t owner;
+    mode_t mode;
   };
   const Case cases[] = {
       {"another user's file",
-       [](const testing::TempDir& dir) { place_other_users_file(dir / "out.html", "THEIRS"); }, "out.html"},
+       [](const testing::TempDir& dir) { place_other_users_file(dir / "out.json", "THEIRS"); }, "out.json",
+       kNobody, 0600},
       {"a link to another user's private file",
        [](const testing::TempDir& dir) {
          fs::create_symlink("private", dir / "link");
-         fs::rename(dir / "link", dir / "out.html");
+         fs::rename(dir / "link", dir / "out.json");
        },
-       "private"},
+       "private", kNobody, 0600},
+      {"a link to a missing file",
+       [](const testing::TempDir& dir) {
+         fs::create_symlink("missing", dir / "link");
+         fs::rename(dir / "link", dir / "out.json");
+       },
+       "missing", 0, static_cast<mode_t>(0666 & ~mask)},
   };
-  const CliRun reference = [] {
-    testing::TempDir dir;
-    dir.write("in.scb", kSource);
-    CliRun run = run_cli({"build", "in.scb", "-o", "out.html"}, dir.path());
-    run.out = dir.read("out.html");
-    return run;
-  }();
-  ASSERT_EQ(reference.status, 0) << reference.err;
+  const std::string expected = output_of(kWritingCommands.front());
+  for (const Moment& moment : kMomentsOfANewOutput) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(moment.what + ": " + c.what);
+      testing::TempDir dir;
+      if (moment.nameless && !takes_nameless_files(dir.path())) continue;
+      ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+      dir.write("in.scb", kSource);
+      place_other_users_file(dir / "private", "PRIVATE");
+      const fs::path output = dir / "out.json";
+      // parse looks at its output only to write it.
+      const std::optional<pid_t> pid =
+          testing::start_cli_acting_at_call({"parse", "in.scb", "-o", output.string()}, dir.path(),
+                                            moment.call(output), moment.when, [&](pid_t) { c.appear(dir); });
+      if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+      const int wait_status = testing::wait_for(*pid);
+      EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
+      EXPECT_EQ(dir.read(c.written), expected);
+      struct stat status {};
+      ASSERT_EQ(::stat((dir / c.written).c_str(), &status), 0);
+      EXPECT_EQ(status.st_uid, c.owner);
+      EXPECT_EQ(status.st_mode & 07777, c.mode);
+      EXPECT_EQ(fs::is_symlink(output), c.written != "out.json");
+      EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json", "private", c.written}));
+    }
+  }
+}
+
+// A link that another user puts at a new output's name, in a sticky folder
+// that all may write, just after the program found the name free: the
+// system would not follow it for this program, nor a link of the program's
+// own that leads to it, so the program refuses it too and makes nothing.
+TEST(OutputFiles, AnotherUsersLinkThatAppearsInAStickyFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make links of another user";
+  if (!setting_is_on("protected_symlinks")) {
+    GTEST_SKIP() << "the system's protection of links in sticky folders is off here";
+  }
+  struct Case {
+    std::string what;
+    std::function<void(const testing::TempDir&, const fs::path& output)> appear;
+  };
+  const auto others_link = [](const fs::path& from, const fs::path& to) {
+    fs::create_symlink(to, from);
+    ASSERT_EQ(::lchown(from.c_str(), kNobody, kNobody), 0);
+  };
+  const Case cases[] = {
+      {"another user's link",
+       [&](const testing::TempDir& dir, const fs::path& output) { others_link(output, dir / "chosen"); }},
+      {"the program's own link to another user's link",
+       [&](const testing::TempDir& dir, const fs::path& output) {
+         others_link(dir / "theirs", dir / "chosen");
+         fs::create_symlink("theirs", output);
+       }},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
     dir.write("in.scb", kSource);
-    place_other_users_file(dir / "private", "PRIVATE");
-    const std::string output = (dir / "out.html").string();
-    const std::optional<pid_t> pid =
-        testing::start_cli_acting_at_open({"build", "in.scb", "-o", output}, dir.path(), output,
-                                          testing::AtOpen::kBefore, [&](pid_t) { c.appear(dir); });
+    const fs::path output = dir / "out.json";
+    std::map<std::string, std::string> before;
+    const std::optional<pid_t> pid = testing::start_cli_acting_at_call(
+        {"parse", "in.scb", "-o", output.string()}, dir.path(), testing::look_at(output.string()),
+        testing::AtCall::kAfter, [&](pid_t) {
+          c.appear(dir, output);
+          before = snapshot(dir.path());
+        });
     if (!pid) GTEST_SKIP() << "cannot trace a child process here";
     const int wait_status = testing::wait_for(*pid);
-    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
-    EXPECT_EQ(dir.read(c.written), reference.out);
-    struct stat status {};
-    ASSERT_EQ(::stat((dir / c.written).c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, kNobody);
-    EXPECT_EQ(status.st_gid, kNobody);
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
-    EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html", "private"}));
+    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 1) << wait_status;
+    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_FALSE(fs::exists(dir / "chosen"));
   }
 }
 
@@ -600,11 +683,12 @@ TEST(OutputFiles, AnEndingSignalEndsTheProgramWhileItsOutputThatBecameAPipeWaits
     testing::TempDir dir;
     dir.write("in.scb", kSource);
     const std::string output = dir.write("out.html", "OLD").string();
-    const std::optional<pid_t> pid = testing::start_cli_acting_at_open(
-        {"build", "in.scb", "-o", output}, dir.path(), output, testing::AtOpen::kBefore, [&](pid_t) {
-          fs::remove(output);
-          ASSERT_EQ(::mkfifo(output.c_str(), 0644), 0);
-        });
+    const std::optional<pid_t> pid =
+        testing::start_cli_acting_at_call({"build", "in.scb", "-o", output}, dir.path(),
+                                          testing::open_of(output), testing::AtCall::kBefore, [&](pid_t) {
+                                            fs::remove(output);
+                                            ASSERT_EQ(::mkfifo(output.c_str(), 0644), 0);
+                                          });
     if (!pid) GTEST_SKIP() << "cannot trace a child process here";
     ::kill(*pid, signal_number);
     int wait_status = 0;
@@ -624,34 +708,44 @@ TEST(OutputFiles, AnEndingSignalEndsTheProgramWhileItsOutputThatBecameAPipeWaits
   }
 }
 
-// The signal comes the moment the open has made the new output: the file
-// must go again before the program ends.
+// The signal comes the moment the new output is made, before it is
+// complete: nothing of it may stay.
 TEST(OutputFiles, SigTermJustAfterANewOutputIsMadeLeavesNoFile) {
   testing::TempDir dir;
+  if (!takes_nameless_files(dir.path())) GTEST_SKIP() << "no file without a name can be made here";
   dir.write("in.scb", kSource);
   const std::string output = (dir / "out.html").string();
-  const std::optional<pid_t> pid = testing::start_cli_acting_at_open(
-      {"build", "in.scb", "-o", output}, dir.path(), output, testing::AtOpen::kAfter,
-      [](pid_t traced) { ::kill(traced, SIGTERM); });
+  const std::optional<pid_t> pid = testing::start_cli_acting_at_call(
+      {"build", "in.scb", "-o", output}, dir.path(), testing::open_of(".", O_TMPFILE),
+      testing::AtCall::kAfter, [](pid_t traced) { ::kill(traced, SIGTERM); });
   if (!pid) GTEST_SKIP() << "cannot trace a child process here";
   const int wait_status = testing::wait_for(*pid);
   EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGTERM) << wait_status;
   EXPECT_EQ(names_below(dir.path()), std::set<std::string>{"in.scb"});
 }
 
-// Reads a FIFO to its end on a thread of its own.
+// Reads a FIFO to its end on a thread of its own, which already waits in
+// its open when the object is made.
 class FifoReader {
  public:
   explicit FifoReader(fs::path path) : path_(std::move(path)) {
     if (::mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
     thread_ = std::thread([this] {
+      thread_id_ = ::gettid();
       const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
       opened_ = true;
       char buffer[1 << 16];
       ssize_t n = 0;
       while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) content_.append(buffer, n);
       if (fd >= 0) ::close(fd);
+      // A reader that never reads lets a writer that opens the pipe again
+      // go on, instead of waiting for ever.
+      spare_reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     });
+    while (thread_id_ == 0) std::this_thread::yield();
+    const std::string in_open = std::to_string(SYS_openat) + " ";
+    const std::string call = "/proc/self/task/" + std::to_string(thread_id_) + "/syscall";
+    while (!testing::read_file(call).starts_with(in_open)) std::this_thread::yield();
   }
   ~FifoReader() { take(); }
   FifoReader(const FifoReader&) = delete;
@@ -667,17 +761,22 @@ class FifoReader {
       ::close(fd);
     }
     thread_.join();
+    if (spare_reader_ >= 0) ::close(spare_reader_);
     return content_;
   }
 
  private:
   fs::path path_;
+  int spare_reader_ = -1;
+  std::atomic<pid_t> thread_id_ = 0;
   std::atomic<bool> opened_ = false;
   std::string content_;
   std::thread thread_;
 };
 
-TEST(OutputFiles, AFifoAsOutputGivesItsReaderTheWholeOutputAndStays) {
+// The pipe is opened once: an open before the one that writes would give the
+// waiting reader an end and nothing, and then wait for another reader.
+TEST(OutputFiles, AFifoAsOutputGivesItsWaitingReaderTheWholeOutputAndStays) {
   for (const WritingCommand& command : kWritingCommands) {
     SCOPED_TRACE(command.what);
     const std::string expected = output_of(command);
@@ -883,9 +982,7 @@ TEST(OutputFiles, ABuildKilledWhileWritingItsPageLeavesNothingOfItsOwn) {
   fs::create_directory(dir / "trees");
   const std::set<std::string> before = names_below(project);
   const std::set<std::string> inputs = {"input.scb", "big.png"};
-  const int probe = ::open(project.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  const bool nameless_files = probe >= 0;
-  if (nameless_files) ::close(probe);
+  const bool nameless_files = takes_nameless_files(project);
 
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal_number));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ TEST(ProcessEnding, RunningOutOfMemoryEndsWithOneReportAndLeavesTheOutputsAsThey
   EXPECT_EQ(dir.read("P/P.html"), "previous page");
 }
 
+// Over an old output, into a new one, and into a new one where a link to a
+// missing file leads (made there, not at the link's name).
 TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAsItWas) {
   TempDir dir;
   dir.write("in.scb", kSource);
@@ -98,13 +101,19 @@ TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAs
       {"parse", "failed to write output file: "},
       {"build", "failed to write output HTML file: "},
   };
+  enum class Output { kOld, kNew, kLinkToMissingFile };
   for (const Case& c : cases) {
-    for (const bool old_output : {true, false}) {
-      SCOPED_TRACE(c.command + (old_output ? " over an old output" : " into a new output"));
-      fs::remove_all(dir / "out");
-      if (old_output) dir.write("out/result", "previous");
-      fs::create_directories(dir / "out");
-      const std::set<std::string> before = names_below(dir / "out");
+    for (const auto& [what, output] :
+         {std::pair{" over an old output", Output::kOld}, std::pair{" into a new output", Output::kNew},
+          std::pair{" through a link to a missing file", Output::kLinkToMissingFile}}) {
+      SCOPED_TRACE(c.command + what);
+      for (const char* folder : {"out", "elsewhere"}) {
+        fs::remove_all(dir / folder);
+        fs::create_directories(dir / folder);
+      }
+      if (output == Output::kOld) dir.write("out/result", "previous");
+      if (output == Output::kLinkToMissingFile) fs::create_symlink("../elsewhere/result", dir / "out/result");
+      const std::map<std::string, std::string> before = snapshot(dir.path());
       // Room for the report, not for the output; the signal as the shell
       // leaves it.
       const CliRun run = run_cli({c.command, "in.scb", "-o", "out/result"}, dir.path(), [] {
@@ -114,10 +123,7 @@ TEST(ProcessEnding, AFileSizeLimitFailsTheWriteWithOneReportAndLeavesTheOutputAs
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err,
                 "Error: " + c.report + "out/result\n\nCaused by:\n    " + std::strerror(EFBIG) + "\n");
-      EXPECT_EQ(names_below(dir / "out"), before);
-      if (old_output) {
-        EXPECT_EQ(dir.read("out/result"), "previous");
-      }
+      EXPECT_EQ(snapshot(dir.path()), before);
     }
   }
 }
