@@ -776,19 +776,25 @@ class FifoReader {
 
 // The pipe is opened once: an open before the one that writes would give the
 // waiting reader an end and nothing, and then wait for another reader.
-TEST(OutputFiles, AFifoAsOutputGivesItsWaitingReaderTheWholeOutputAndStays) {
+TEST(OutputFiles, AFifoAsOutputIsOpenedOnceAndGivesItsWaitingReaderTheWholeOutput) {
   for (const WritingCommand& command : kWritingCommands) {
     SCOPED_TRACE(command.what);
     const std::string expected = output_of(command);
     testing::TempDir dir;
     command.prepare(dir);
-    const fs::path output = dir / plain_output(command);
-    fs::remove(output);
-    FifoReader reader(output);
-    const CliRun run = run_cli(command.args(plain_output(command)), dir.path());
-    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string output = plain_output(command);
+    fs::remove(dir / output);
+    FifoReader reader(dir / output);
+    const std::optional<pid_t> pid = testing::start_traced_cli(command.args(output), dir.path());
+    if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+    int opens = 0;
+    int wait_status = 0;
+    while (testing::run_to_call(*pid, testing::open_of(output), testing::AtCall::kBefore, wait_status))
+      ++opens;
+    EXPECT_EQ(opens, 1);
+    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
     EXPECT_EQ(reader.take(), expected);
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(output)));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / output)));
   }
 }
 
