@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <expected>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <tuple>
@@ -125,12 +126,14 @@ using FileId = std::pair<dev_t, ino_t>;
 using NameInFolder = std::tuple<dev_t, ino_t, std::string>;
 using OutputFile = std::variant<FileId, NameInFolder, fs::path>;
 
-std::optional<OutputFile> output_file(const fs::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    if (!S_ISREG(status.st_mode)) return std::nullopt;
-    return FileId{status.st_dev, status.st_ino};
-  }
+// The regular file of `status`; none for anything else.
+std::optional<OutputFile> existing_file(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return FileId{status.st_dev, status.st_ino};
+}
+
+// Where writing makes the file at `path`, which leads to nothing yet.
+std::optional<OutputFile> new_file(const fs::path& path) {
   const std::expected<CreationPlace, int> place = creation_place(path.string());
   struct stat folder {};
   if (place && ::fstat(place->folder.get(), &folder) == 0) {
@@ -141,6 +144,12 @@ std::optional<OutputFile> output_file(const fs::path& path) {
   fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
   if (error) return std::nullopt;
   return resolved;
+}
+
+std::optional<OutputFile> output_file(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return existing_file(status);
+  return new_file(path);
 }
 
 // An output and how a message names it: the option that gave it, or what it
@@ -195,15 +204,34 @@ support::Result<void> refuse_outputs_over_page_files(const BuildPlan& plan,
   std::vector<render::RenderInput> reads =
       render::render_inputs(render::RootedAssetResolver(plan.work_dir.string()));
   for (const std::string& image : injected_images) reads.push_back({"an image", image});
+  const std::vector<NamedOutput> outputs = named_outputs(plan);
+  // A read path where nothing is, not even a link, would be made at its own
+  // name: only an output of that name can be there, which spares the search
+  // for the many that lead nowhere.
+  std::set<std::string> new_output_names;
+  for (const NamedOutput& output : outputs) {
+    if (!output.file) continue;
+    if (const auto* place = std::get_if<NameInFolder>(&*output.file))
+      new_output_names.insert(std::get<2>(*place));
+    if (const auto* path = std::get_if<fs::path>(&*output.file))
+      new_output_names.insert(path->filename().string());
+  }
   // Relative paths from the work directory; a file that is not there yet
   // counts by where it would be made.
   std::vector<std::pair<std::string_view, OutputFile>> read_files;
   for (const render::RenderInput& read : reads) {
-    if (std::optional<OutputFile> file = output_file(plan.work_dir / read.path)) {
-      read_files.emplace_back(read.what, std::move(*file));
+    const fs::path path = plan.work_dir / read.path;
+    struct stat status {};
+    std::optional<OutputFile> file;
+    if (::stat(path.c_str(), &status) == 0) {
+      file = existing_file(status);
+    } else if (::lstat(path.c_str(), &status) == 0 || errno != ENOENT ||
+               new_output_names.contains(path.filename().string())) {
+      file = new_file(path);
     }
+    if (file) read_files.emplace_back(read.what, std::move(*file));
   }
-  for (const NamedOutput& output : named_outputs(plan)) {
+  for (const NamedOutput& output : outputs) {
     for (const auto& [what, file] : read_files) {
       if (output.file == file) return would_overwrite(output, what);
     }
