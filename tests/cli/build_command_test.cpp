@@ -253,7 +253,7 @@ TEST(BuildCommand, RefusesAnOutputThatIsItsOwnSourceBeforeWritingAnything) {
 
 // Settings that name templates, style sheets and an image of their own, and
 // figures injected from other images; the paragraph template and the later
-// figure are not there yet.
+// figure are not there yet, nor the style sheet a link leads to.
 const std::string kSidecarNamingFiles =
     "render:\n"
     "  header:\n"
@@ -265,6 +265,7 @@ const std::string kSidecarNamingFiles =
     "    layout: \"SIDECAR/css/site.css\"\n"
     "    blocks: \"SIDECAR/linked/blocks.css\"\n"
     "    print: \"SIDECAR/css/print-sheet.css\"\n"
+    "    header: \"SIDECAR/css/header-link.css\"\n"
     "injections:\n"
     "  - id: picture\n"
     "    type: figure\n"
@@ -294,6 +295,7 @@ TEST(BuildCommand, RefusesAnOutputOverAFileThePageIsBuiltFrom) {
   dir.write("doc/SIDECAR/assets/imgs/product.jpg", "JPG");
   dir.write("styles/blocks.css", "blockquote { margin: 0; }");
   fs::create_symlink("../../styles", dir / "doc/SIDECAR/linked");
+  fs::create_symlink("../../../fresh.css", dir / "doc/SIDECAR/css/header-link.css");
   fs::create_symlink("doc/SIDECAR/css/site.css", dir / "sheet-link.json");
   expect_refused_changing_nothing(
       {
@@ -332,6 +334,8 @@ TEST(BuildCommand, RefusesAnOutputOverAFileThePageIsBuiltFrom) {
           {{"build", "doc/in.scb", "--sidecar", "doc/SIDECAR/sidecar.yaml", "-o", "page.html", "--base-json",
             "doc/SIDECAR/assets/later.png"},
            "--base-json would overwrite an image: doc/SIDECAR/assets/later.png"},
+          {{"build", "doc/in.scb", "-o", "page.html", "--base-json", "fresh.css"},
+           "--base-json would overwrite a style sheet: fresh.css"},
           {{"build", "doc/in.scb", "-o", "doc/SIDECAR/css/variables.css"},
            "-o/--o would overwrite a style sheet: doc/SIDECAR/css/variables.css"},
       },
