@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs scriblon-cli traced up to a system call of one kind on one path, so
-// that a test can change the file system, or send a signal, at exactly that
-// moment, or count such calls.
+// Runs scriblon-cli traced up to its first system call of one kind on one
+// path, so that a test can change the file system, or send a signal, at
+// exactly that moment.
 
 #include <fcntl.h>
 #include <sys/ptrace.h>
@@ -56,32 +56,26 @@ inline bool is_call(pid_t pid, const __ptrace_syscall_info& info, const PathCall
 }
 
 // Starts scriblon-cli with `args` in `cwd` as start_cli does (output and
-// error discarded), traced and stopped at its start. None where the system
-// does not let a test trace its child.
-inline std::optional<pid_t> start_traced_cli(const std::vector<std::string>& args,
-                                             const std::filesystem::path& cwd) {
+// error discarded), stops it at its first `call` and runs `act` there; the
+// program then goes on untraced. Gives the running program's id, or none
+// where the system does not let a test trace its child.
+inline std::optional<pid_t> start_cli_acting_at_call(const std::vector<std::string>& args,
+                                                     const std::filesystem::path& cwd, const PathCall& call,
+                                                     AtCall when, const std::function<void(pid_t)>& act) {
   const pid_t pid = start_cli(args, cwd, "/dev/null", "/dev/null",
                               [] { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; });
+  int wait_status = wait_for(pid);
   // Stopped at the start of the program, unless tracing was refused.
-  if (!WIFSTOPPED(wait_for(pid))) return std::nullopt;
+  if (!WIFSTOPPED(wait_status)) return std::nullopt;
   ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  return pid;
-}
-
-// Lets the traced program `pid` run up to its next `call`, stopped before
-// the call runs or once it has returned. False when the program ended
-// first, its wait status then in `ended`.
-inline bool run_to_call(pid_t pid, const PathCall& call, AtCall when, int& ended) {
   bool entered = false;
   int pending_signal = 0;
   for (;;) {
     ::ptrace(PTRACE_SYSCALL, pid, nullptr, pending_signal);
     pending_signal = 0;
-    const int wait_status = wait_for(pid);
-    if (!WIFSTOPPED(wait_status)) {
-      ended = wait_status;
-      return false;
-    }
+    wait_status = wait_for(pid);
+    if (!WIFSTOPPED(wait_status))
+      throw std::runtime_error("the program ended before its call on " + call.path);
     if (WSTOPSIG(wait_status) != (SIGTRAP | 0x80)) {
       pending_signal = WSTOPSIG(wait_status);
       continue;
@@ -94,24 +88,10 @@ inline bool run_to_call(pid_t pid, const PathCall& call, AtCall when, int& ended
     } else if (info.op != PTRACE_SYSCALL_INFO_EXIT || !entered) {
       continue;
     }
-    return true;
+    act(pid);
+    ::ptrace(PTRACE_DETACH, pid, nullptr, 0);
+    return pid;
   }
-}
-
-// Starts scriblon-cli traced, stops it at its first `call` and runs `act`
-// there; the program then goes on untraced. Gives the running program's id,
-// or none where the system does not let a test trace its child.
-inline std::optional<pid_t> start_cli_acting_at_call(const std::vector<std::string>& args,
-                                                     const std::filesystem::path& cwd, const PathCall& call,
-                                                     AtCall when, const std::function<void(pid_t)>& act) {
-  const std::optional<pid_t> pid = start_traced_cli(args, cwd);
-  if (!pid) return std::nullopt;
-  int ended = 0;
-  if (!run_to_call(*pid, call, when, ended))
-    throw std::runtime_error("the program ended before its call on " + call.path);
-  act(*pid);
-  ::ptrace(PTRACE_DETACH, *pid, nullptr, 0);
-  return pid;
 }
 
 }  // namespace scriblon::cli::testing

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -774,6 +775,22 @@ class FifoReader {
   std::thread thread_;
 };
 
+// How many times `watch` saw its file closed by a writer. The opens watched
+// too keep the system from merging two such closes into one event.
+int closes_by_writers(int watch) {
+  alignas(inotify_event) char buffer[4096];
+  int closes = 0;
+  ssize_t length = 0;
+  while ((length = ::read(watch, buffer, sizeof buffer)) > 0) {
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->mask & IN_CLOSE_WRITE) ++closes;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return closes;
+}
+
 // The pipe is opened once: an open before the one that writes would give the
 // waiting reader an end and nothing, and then wait for another reader.
 TEST(OutputFiles, AFifoAsOutputIsOpenedOnceAndGivesItsWaitingReaderTheWholeOutput) {
@@ -782,19 +799,18 @@ TEST(OutputFiles, AFifoAsOutputIsOpenedOnceAndGivesItsWaitingReaderTheWholeOutpu
     const std::string expected = output_of(command);
     testing::TempDir dir;
     command.prepare(dir);
-    const std::string output = plain_output(command);
-    fs::remove(dir / output);
-    FifoReader reader(dir / output);
-    const std::optional<pid_t> pid = testing::start_traced_cli(command.args(output), dir.path());
-    if (!pid) GTEST_SKIP() << "cannot trace a child process here";
-    int opens = 0;
-    int wait_status = 0;
-    while (testing::run_to_call(*pid, testing::open_of(output), testing::AtCall::kBefore, wait_status))
-      ++opens;
-    EXPECT_EQ(opens, 1);
-    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
+    const fs::path output = dir / plain_output(command);
+    fs::remove(output);
+    FifoReader reader(output);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, output.c_str(), IN_OPEN | IN_CLOSE_WRITE), 0);
+    const CliRun run = run_cli(command.args(plain_output(command)), dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(reader.take(), expected);
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / output)));
+    EXPECT_EQ(closes_by_writers(watch), 1);
+    ::close(watch);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(output)));
   }
 }
 
