@@ -807,8 +807,9 @@ TEST(OutputFiles, AFifoAsOutputIsOpenedOnceAndGivesItsWaitingReaderTheWholeOutpu
     ASSERT_GE(::inotify_add_watch(watch, output.c_str(), IN_OPEN | IN_CLOSE_WRITE), 0);
     const CliRun run = run_cli(command.args(plain_output(command)), dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(reader.take(), expected);
+    // Counted before the reader is taken, which may open the pipe itself.
     EXPECT_EQ(closes_by_writers(watch), 1);
+    EXPECT_EQ(reader.take(), expected);
     ::close(watch);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(output)));
   }
