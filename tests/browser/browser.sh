@@ -40,11 +40,14 @@ run_browser() {
   fi
 }
 
-# print_project NAME: builds the print page of the project in $work/NAME
-# with the caller's $cli and prints it to $work/NAME.pdf.
+# print_project NAME [ARGS...]: builds the print page of the project in
+# $work/NAME with the caller's $cli and prints it to $work/NAME.pdf, with
+# further browser ARGS if any.
 print_project() {
-  "$cli" build-pdf "$work/$1" || fail "build-pdf of $1 failed"
-  run_browser --no-pdf-header-footer --print-to-pdf="$work/$1.pdf" "file://$work/$1/$1.print.html"
+  local name=$1
+  shift
+  "$cli" build-pdf "$work/$name" || fail "build-pdf of $name failed"
+  run_browser --no-pdf-header-footer "$@" --print-to-pdf="$work/$name.pdf" "file://$work/$name/$name.print.html"
 }
 
 # contains TEXT PATTERN [WHAT]: extended regular expression, any letter case.

@@ -15,10 +15,8 @@ long_word=Longtitle$(printf 'x%.0s' {1..160})
 printf '\n%s\n\nText.\n\n%s\n\nText.\n' \
   "4. Operational assessment of the cooling water circuit, its pumps, valves and heat exchangers after the annual shutdown" \
   "4.1 $long_word" >>"$work/Sample/input.scb"
-"$cli" build-pdf "$work/Sample" || fail "build-pdf failed"
+print_project Sample --generate-pdf-document-outline
 pdf="$work/Sample.pdf"
-run_browser --no-pdf-header-footer --generate-pdf-document-outline --print-to-pdf="$pdf" \
-  "file://$work/Sample/Sample.print.html"
 
 # The bookmarks, one a line, as the PDF's outline holds them.
 bookmarks=$(pdftohtml -xml -stdout -i -q "$pdf" |
