@@ -19,12 +19,6 @@ project="$work/Oversized"
 cp -r "$fixture/." "$project/"
 source_lines=$(cat "$project/input.scb")
 
-# print_project PDF: builds the print page and prints it.
-print_project() {
-  "$cli" build-pdf "$project" || fail "build-pdf failed"
-  run_browser --no-pdf-header-footer --print-to-pdf="$1" "file://$project/Oversized.print.html"
-}
-
 # panel_top PDF PAGE: the y (points from the top) where the cover's dark
 # panel begins on that page, and its height, read from one column of pixels
 # at a third of the page width; nothing when the page has no panel.
@@ -65,8 +59,8 @@ check_cover_clear_of_panel() {
   done < <(cover_words)
 }
 
-pdf="$work/oversized.pdf"
-print_project "$pdf"
+print_project Oversized
+pdf="$work/Oversized.pdf"
 all_words=$(words "$pdf")
 pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
 
@@ -139,8 +133,8 @@ for ((n = 19; n <= 40; n++)); do
 done
 source_lines=$(cat "$project/input.scb")
 [ "$(cover_words | grep -c '^Cover$')" -eq 40 ] || fail "the long description did not get 40 lines"
-print_project "$work/long-cover.pdf"
-check_cover_clear_of_panel "$work/long-cover.pdf" "40-line description"
+print_project Oversized
+check_cover_clear_of_panel "$pdf" "40-line description"
 
 report_problems
 echo "PASS: $pages printed pages, nothing hidden or cut off"
