@@ -136,7 +136,7 @@ std::optional<OutputFile> existing_file(const struct stat& status) {
 std::optional<OutputFile> new_file(const fs::path& path) {
   const std::expected<CreationPlace, int> place = creation_place(path.string());
   struct stat folder {};
-  if (place && ::fstat(place->folder.get(), &folder) == 0) {
+  if (place && !place->present && ::fstat(place->folder.get(), &folder) == 0) {
     return NameInFolder{folder.st_dev, folder.st_ino, place->name};
   }
   if (!place && place.error() == ELOOP) return std::nullopt;

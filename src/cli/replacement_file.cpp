@@ -17,8 +17,6 @@
 namespace scriblon::cli {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kNameAttempts = 100;
 
 std::uint64_t random_bits() {
@@ -83,24 +81,13 @@ bool rename_without_replacing(int directory_fd, const char* from, const char* to
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const fs::path& target, const struct stat& existing)
-    : target_name_(target.filename().string()), existing_(existing) {
-  directory_ =
-      support::FileDescriptor(::open(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (directory_.get() < 0) {
-    open_error_ = errno;
-    return;
-  }
+ReplacementFile::ReplacementFile(CreationPlace place)
+    : directory_(std::move(place.folder)), target_name_(std::move(place.name)), existing_(place.present) {
   open_new_file();
-  if (fd_ >= 0 && !keep_owner_and_mode(existing)) {
+  if (fd_ >= 0 && existing_ && !keep_owner_and_mode(*existing_)) {
     open_error_ = errno;
     discard();
   }
-}
-
-ReplacementFile::ReplacementFile(CreationPlace place)
-    : directory_(std::move(place.folder)), target_name_(std::move(place.name)) {
-  open_new_file();
 }
 
 ReplacementFile::~ReplacementFile() { discard(); }
@@ -135,6 +122,12 @@ support::Result<Placement> ReplacementFile::replace_with(std::string_view conten
   }
   // Closing reports what a full disk or a quota held back.
   if (::close(std::exchange(fd_, -1)) != 0) return failed(errno);
+  // The owner and mode are those of the file found: the new file goes over
+  // that file only.
+  if (existing_ && !target_still_there()) {
+    discard();
+    return Placement::kNameTaken;
+  }
   const EndingSignalsHeld held;
   const bool placed =
       existing_
@@ -167,6 +160,12 @@ bool ReplacementFile::keep_owner_and_mode(const struct stat& existing) {
   }
   // After the owner: a change of owner clears the set-user-ID bit.
   return ::fchmod(fd_, existing.st_mode & 07777) == 0;
+}
+
+bool ReplacementFile::target_still_there() const {
+  struct stat there {};
+  return ::fstatat(directory_.get(), target_name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+         there.st_dev == existing_->st_dev && there.st_ino == existing_->st_ino;
 }
 
 support::Result<Placement> ReplacementFile::refused(int error_number) {

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +16,9 @@ namespace scriblon::cli {
 enum class Placement {
   kPlaced,     // the file holds it
   kRefused,    // the existing file is to be rewritten in place instead
-  kNameTaken,  // something came to a new file's name: an existing output now
+  // The name no longer holds what was found there (something came to a new
+  // file's name, another file to an existing one's): to be looked at again.
+  kNameTaken,
 };
 
 // The new content of a file, written beside it and put in place once
@@ -27,18 +28,17 @@ enum class Placement {
 // that ends the process removes. Whatever is not put in place is removed.
 class ReplacementFile {
  public:
-  // Replaces `target`, which names the file in its real directory (no link
-  // as its last component): the regular file `existing`, whose owner and
-  // permissions the new file keeps.
-  ReplacementFile(const std::filesystem::path& target, const struct stat& existing);
-  // A new file at `place`, with the usual permissions of a new file.
+  // The file at `place`: a new one, with the usual permissions of a new file,
+  // or the replacement of the regular file present there, whose owner and
+  // permissions it keeps.
   explicit ReplacementFile(CreationPlace place);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Writes `content` and puts the complete file in place: renamed over an
-  // existing target, and for a new one given its name only while nothing is
+  // Writes `content` and puts the complete file in place, in the held folder:
+  // renamed over an existing target once its name is seen to hold that very
+  // file still, and for a new one given its name only while nothing is
   // there, so that nothing is ever replaced. kRefused when the directory or
   // the owner refuses the replacement of an existing file for a reason that
   // rewriting it in place avoids (permissions, a directory entry that cannot
@@ -50,6 +50,7 @@ class ReplacementFile {
   void open_new_file();
   support::Result<Placement> link_unnamed_file();
   bool keep_owner_and_mode(const struct stat& existing);
+  bool target_still_there() const;
   support::Result<Placement> refused(int error_number);
   support::Result<Placement> failed(int error_number);
   void discard();
