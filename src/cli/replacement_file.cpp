@@ -122,20 +122,42 @@ support::Result<Placement> ReplacementFile::replace_with(std::string_view conten
   }
   // Closing reports what a full disk or a quota held back.
   if (::close(std::exchange(fd_, -1)) != 0) return failed(errno);
-  // The owner and mode are those of the file found: the new file goes over
-  // that file only.
-  if (existing_ && !target_still_there()) {
-    discard();
-    return Placement::kNameTaken;
-  }
+  if (existing_) return put_over_existing();
   const EndingSignalsHeld held;
-  const bool placed =
-      existing_
-          ? ::renameat(directory_.get(), temporary_name_.c_str(), directory_.get(), target_name_.c_str()) == 0
-          : rename_without_replacing(directory_.get(), temporary_name_.c_str(), target_name_.c_str());
-  if (!placed) return refused(errno);
-  stop_removing_name_on_signal();
-  temporary_name_.clear();
+  if (!rename_without_replacing(directory_.get(), temporary_name_.c_str(), target_name_.c_str())) {
+    return refused(errno);
+  }
+  forget_temporary_name();
+  return Placement::kPlaced;
+}
+
+// The complete file goes in place of the existing file found at the
+// target's name and of no other, whose owner and mode it has: the two names
+// are swapped, and the file then under the temporary name must be the one
+// found, or it gets its name back.
+support::Result<Placement> ReplacementFile::put_over_existing() {
+  const int directory = directory_.get();
+  const char* temporary = temporary_name_.c_str();
+  const char* target = target_name_.c_str();
+  const EndingSignalsHeld held;
+  if (::renameat2(directory, temporary, directory, target, RENAME_EXCHANGE) == 0) {
+    if (!holds_found_file(temporary)) {
+      // Should that fail, what has the temporary name now is not ours.
+      if (::renameat2(directory, temporary, directory, target, RENAME_EXCHANGE) != 0) forget_temporary_name();
+      return name_taken();
+    }
+    ::unlinkat(directory, temporary, 0);
+  } else if (errno == ENOENT) {
+    return name_taken();
+  } else if (errno != EINVAL) {
+    return refused(errno);
+  } else {
+    // A file system that cannot swap two names: the name is checked, then
+    // renamed over.
+    if (!holds_found_file(target)) return name_taken();
+    if (::renameat(directory, temporary, directory, target) != 0) return refused(errno);
+  }
+  forget_temporary_name();
   return Placement::kPlaced;
 }
 
@@ -162,9 +184,9 @@ bool ReplacementFile::keep_owner_and_mode(const struct stat& existing) {
   return ::fchmod(fd_, existing.st_mode & 07777) == 0;
 }
 
-bool ReplacementFile::target_still_there() const {
+bool ReplacementFile::holds_found_file(const char* name) const {
   struct stat there {};
-  return ::fstatat(directory_.get(), target_name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return ::fstatat(directory_.get(), name, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
          there.st_dev == existing_->st_dev && there.st_ino == existing_->st_ino;
 }
 
@@ -172,8 +194,7 @@ support::Result<Placement> ReplacementFile::refused(int error_number) {
   if (!existing_) {
     // Nothing at a new file's name is ever replaced.
     if (error_number != EEXIST) return failed(error_number);
-    discard();
-    return Placement::kNameTaken;
+    return name_taken();
   }
   switch (error_number) {
     case EACCES:
@@ -187,17 +208,26 @@ support::Result<Placement> ReplacementFile::refused(int error_number) {
   }
 }
 
+support::Result<Placement> ReplacementFile::name_taken() {
+  discard();
+  return Placement::kNameTaken;
+}
+
 support::Result<Placement> ReplacementFile::failed(int error_number) {
   discard();
   return support::fail_with_system_error(error_number);
+}
+
+void ReplacementFile::forget_temporary_name() {
+  stop_removing_name_on_signal();
+  temporary_name_.clear();
 }
 
 void ReplacementFile::discard() {
   if (!temporary_name_.empty()) {
     const EndingSignalsHeld held;
     ::unlinkat(directory_.get(), temporary_name_.c_str(), 0);
-    stop_removing_name_on_signal();
-    temporary_name_.clear();
+    forget_temporary_name();
   }
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }

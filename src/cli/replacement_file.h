@@ -37,9 +37,9 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   // Writes `content` and puts the complete file in place, in the held folder:
-  // renamed over an existing target once its name is seen to hold that very
-  // file still, and for a new one given its name only while nothing is
-  // there, so that nothing is ever replaced. kRefused when the directory or
+  // in place of an existing target only while its name holds that very file
+  // (kNameTaken otherwise), and for a new one given its name only while
+  // nothing is there, so that nothing is ever replaced. kRefused when the directory or
   // the owner refuses the replacement of an existing file for a reason that
   // rewriting it in place avoids (permissions, a directory entry that cannot
   // change, an owner that cannot be kept); an error for any other failure,
@@ -49,10 +49,13 @@ class ReplacementFile {
  private:
   void open_new_file();
   support::Result<Placement> link_unnamed_file();
+  support::Result<Placement> put_over_existing();
   bool keep_owner_and_mode(const struct stat& existing);
-  bool target_still_there() const;
+  bool holds_found_file(const char* name) const;
   support::Result<Placement> refused(int error_number);
+  support::Result<Placement> name_taken();
   support::Result<Placement> failed(int error_number);
+  void forget_temporary_name();
   void discard();
 
   support::FileDescriptor directory_;

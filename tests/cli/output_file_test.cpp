@@ -1046,5 +1046,246 @@ TEST(OutputFiles, ABuildKilledWhileWritingItsPageLeavesNothingOfItsOwn) {
   }
 }
 
+
+// The descriptor of the new file without a name that the program makes when
+// it runs `args` in `dir`, through which it links the file (by
+// /proc/self/fd); the same in every run alike. None where no such file is
+// made.
+std::optional<long> nameless_file_descriptor(const std::vector<std::string>& args, const fs::path& dir) {
+  if (!takes_nameless_files(dir)) return std::nullopt;
+  long descriptor = -1;
+  const std::optional<pid_t> pid = testing::start_cli_acting_at_call(
+      args, dir, testing::open_of(".", O_TMPFILE), testing::AtCall::kAfter, [&](pid_t traced) {
+        __ptrace_syscall_info info{};
+        ::ptrace(PTRACE_GET_SYSCALL_INFO, traced, sizeof info, &info);
+        descriptor = static_cast<long>(info.exit.rval);
+      });
+  if (!pid) return std::nullopt;
+  testing::wait_for(*pid);
+  return descriptor;
+}
+
+testing::PathCall linking_of(long descriptor) {
+  return {SYS_linkat, "/proc/self/fd/" + std::to_string(descriptor)};
+}
+
+// Another user who owns the folders on the way to an existing output of
+// theirs changes them once the program has found the output: a folder on
+// the way swapped for a link to a private folder of root's, or the output
+// swapped for a file of root's. The output is still replaced only in the
+// folder where it was found, and only the file found gets its owner and
+// mode: root's file keeps its own, whole or replaced.
+TEST(OutputFiles, AnExistingOutputIsReplacedOnlyWhereItWasFoundWhateverIsSwappedAfterwards) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make folders of another user";
+  const fs::path output = "a/sub/out.html";
+  const std::vector<std::string> args = {"build", "in.scb", "-o", output.string()};
+  const auto prepare = [](const testing::TempDir& dir) {
+    dir.write("in.scb", kSource);
+    fs::create_directories(dir / "a/sub");
+    const fs::path theirs = dir.write("a/sub/out.html", "THEIRS");
+    for (const fs::path& path : {dir / "a", dir / "a/sub", theirs}) {
+      ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(theirs.c_str(), 04777), 0);
+    fs::create_directory(dir / "private");
+    ASSERT_EQ(::chmod(dir.write("private/out.html", "ROOT'S").c_str(), 0600), 0);
+  };
+  struct Swap {
+    std::string what;
+    std::function<void(const testing::TempDir&)> act;
+    // The file that ends up with the new content, and where root's file is
+    // left alone, if it is.
+    std::string written;
+    uid_t owner;
+    mode_t mode;
+    std::string roots_file;
+  };
+  const Swap swaps[] = {
+      {"a folder on the way for a link",
+       [](const testing::TempDir& dir) {
+         fs::rename(dir / "a/sub", dir / "a/sub.gone");
+         fs::create_symlink(dir / "private", dir / "a/sub");
+         ASSERT_EQ(::lchown((dir / "a/sub").c_str(), kNobody, kNobody), 0);
+       },
+       "a/sub.gone/out.html", kNobody, 04777, "private/out.html"},
+      {"the output for root's file",
+       [](const testing::TempDir& dir) { fs::rename(dir / "private/out.html", dir / "a/sub/out.html"); },
+       "a/sub/out.html", 0, 0600, ""},
+  };
+  testing::TempDir probe;
+  prepare(probe);
+  const std::optional<long> new_file = nameless_file_descriptor(args, probe.path());
+  std::vector<Moment> moments = {
+      // The last look of earlier writers, by the output's full path.
+      {"after the look by its full path",
+       [](const fs::path& path) { return testing::look_at(fs::absolute(path).string()); },
+       testing::AtCall::kAfter},
+      {"after the look at its name in its folder",
+       [](const fs::path& path) { return testing::open_of(path.filename().string(), O_PATH); },
+       testing::AtCall::kAfter},
+  };
+  if (new_file) {
+    moments.push_back({"as the new file is made", [](const fs::path&) { return testing::open_of(".", O_TMPFILE); },
+                       testing::AtCall::kAfter});
+    moments.push_back({"as the new file is named", [&](const fs::path&) { return linking_of(*new_file); },
+                       testing::AtCall::kAfter});
+  }
+  const std::string expected = output_of(kWritingCommands[1]);
+  for (const Moment& moment : moments) {
+    for (const Swap& swap : swaps) {
+      SCOPED_TRACE(moment.what + ": " + swap.what);
+      testing::TempDir dir;
+      prepare(dir);
+      const std::optional<ino_t> roots_inode = inode_of(dir / "private/out.html");
+      std::optional<pid_t> pid;
+      try {
+        pid = testing::start_cli_acting_at_call(args, dir.path(), moment.call(dir / output), moment.when,
+                                                [&](pid_t) { swap.act(dir); });
+      } catch (const std::runtime_error&) {
+        // The earlier writers' moment, which this one does not have.
+        if (&moment == &moments.front()) continue;
+        throw;
+      }
+      if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+      const int wait_status = testing::wait_for(*pid);
+      EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
+      EXPECT_EQ(dir.read(swap.written), expected);
+      struct stat status {};
+      ASSERT_EQ(::stat((dir / swap.written).c_str(), &status), 0);
+      EXPECT_EQ(status.st_uid, swap.owner);
+      EXPECT_EQ(status.st_mode & 07777, swap.mode);
+      EXPECT_EQ(names_below((dir / swap.written).parent_path()), std::set<std::string>{"out.html"});
+      if (!swap.roots_file.empty()) {
+        EXPECT_EQ(dir.read(swap.roots_file), "ROOT'S");
+        EXPECT_EQ(inode_of(dir / swap.roots_file), roots_inode);
+        ASSERT_EQ(::stat((dir / swap.roots_file).c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 0u);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+      }
+    }
+  }
+}
+
+// Another user's file that appears at a new output's name once the program
+// has looked is replaced whole, not rewritten in place, and keeps its owner
+// and mode.
+TEST(OutputFiles, AnotherUsersFileThatAppearsAtANewOutputsNameIsReplacedWhole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of another user";
+  const std::string expected = output_of(kWritingCommands.front());
+  for (const Moment& moment : kMomentsOfANewOutput) {
+    SCOPED_TRACE(moment.what);
+    testing::TempDir dir;
+    if (moment.nameless && !takes_nameless_files(dir.path())) continue;
+    dir.write("in.scb", kSource);
+    const fs::path output = dir / "out.json";
+    std::optional<ino_t> appeared;
+    const std::optional<pid_t> pid = testing::start_cli_acting_at_call(
+        {"parse", "in.scb", "-o", output.string()}, dir.path(), moment.call(output), moment.when, [&](pid_t) {
+          place_other_users_file(output, "THEIRS");
+          ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
+          appeared = inode_of(output);
+        });
+    if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+    const int wait_status = testing::wait_for(*pid);
+    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
+    EXPECT_EQ(dir.read("out.json"), expected);
+    EXPECT_NE(inode_of(output), appeared);
+    struct stat status {};
+    ASSERT_EQ(::stat(output.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json"}));
+  }
+}
+
+// A chain of links made at a new output's name once the program has looked:
+// every link the system follows counts, those it follows for folders on the
+// way too, so the program writes through as many links as the system
+// follows and refuses, with the system's reason and making nothing, a chain
+// the system refuses as a loop. A name that ends in a slash is no file.
+TEST(OutputFiles, LinksToANewOutputCountAsTheSystemCountsThem) {
+  struct Case {
+    std::string what;
+    std::string output;
+    std::function<void(const testing::TempDir&)> chain;
+    int error_number;  // 0 where the output is written to `missing`
+  };
+  // Links 1..`links` - 1 lead to the next, reached through `via`; the last
+  // one leads to `missing`.
+  const auto chain_of = [](int links, const std::string& via) {
+    return [=](const testing::TempDir& dir) {
+      for (int link = 1; link <= links; ++link) {
+        const std::string next = link == links ? "missing" : via + "l" + std::to_string(link + 1);
+        fs::create_symlink(next, dir / ("l" + std::to_string(link)));
+      }
+      fs::rename(dir / "l1", dir / "out.json");
+    };
+  };
+  const Case cases[] = {
+      {"40 links", "out.json", chain_of(40, ""), 0},
+      {"41 links", "out.json", chain_of(41, ""), ELOOP},
+      {"26 links, each but the first through a link to their folder (51 in all)", "out.json",
+       [&](const testing::TempDir& dir) {
+         fs::create_directory_symlink(".", dir / "self");
+         chain_of(26, "self/")(dir);
+       },
+       ELOOP},
+      {"a name that ends in a slash", "page.json/", [](const testing::TempDir&) {}, EISDIR},
+  };
+  const std::string expected = output_of(kWritingCommands.front());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    dir.write("in.scb", kSource);
+    std::map<std::string, std::string> before;
+    const std::optional<pid_t> pid = testing::start_cli_acting_at_call(
+        {"parse", "in.scb", "-o", c.output}, dir.path(), testing::look_at(c.output), testing::AtCall::kAfter,
+        [&](pid_t) {
+          c.chain(dir);
+          before = snapshot(dir.path());
+        });
+    if (!pid) GTEST_SKIP() << "cannot trace a child process here";
+    const int wait_status = testing::wait_for(*pid);
+    if (c.error_number == 0) {
+      EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
+      EXPECT_EQ(dir.read("missing"), expected);
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 1) << wait_status;
+    EXPECT_EQ(snapshot(dir.path()), before);
+    // The system's own answer.
+    EXPECT_EQ(::open((dir / c.output).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), -1);
+    EXPECT_EQ(errno, c.error_number);
+    const CliRun run = run_cli({"parse", "in.scb", "-o", c.output}, dir.path());
+    expect_one_report_with_cause(run, c.error_number);
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+// Ctrl-C, SIGTERM or SIGHUP the moment an existing output's complete
+// replacement gets its temporary name: the name goes with the program, and
+// the output stays as it was.
+TEST(OutputFiles, AnEndingSignalAsAnExistingOutputsReplacementIsNamedLeavesNoTemporaryName) {
+  testing::TempDir probe;
+  probe.write("in.scb", kSource);
+  probe.write("out.html", "OLD");
+  const std::vector<std::string> args = {"build", "in.scb", "-o", "out.html"};
+  const std::optional<long> new_file = nameless_file_descriptor(args, probe.path());
+  if (!new_file) GTEST_SKIP() << "no file without a name can be made, or no child traced, here";
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    testing::TempDir dir;
+    dir.write("in.scb", kSource);
+    dir.write("out.html", "OLD");
+    const std::optional<pid_t> pid =
+        testing::start_cli_acting_at_call(args, dir.path(), linking_of(*new_file), testing::AtCall::kAfter,
+                                          [&](pid_t traced) { ::kill(traced, signal_number); });
+    ASSERT_TRUE(pid);
+    const int wait_status = testing::wait_for(*pid);
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number) << wait_status;
+    EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html"}));
+    EXPECT_EQ(dir.read("out.html"), "OLD");
+  }
+}
 }  // namespace
 }  // namespace scriblon::cli
