@@ -68,7 +68,8 @@ class Walk {
   // folder). Links are followed whoever owns them, as the system follows
   // links in folder position, their own texts walked the same way.
   std::expected<FileDescriptor, int> folder(int start, std::string_view text) {
-    FileDescriptor folder(::openat(start, text.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(
+        ::openat(start, text.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return std::unexpected(errno);
     while (!text.empty()) {
       const std::size_t slash = text.find('/');

@@ -14,8 +14,8 @@ namespace scriblon::cli {
 
 // What became of the new content.
 enum class Placement {
-  kPlaced,     // the file holds it
-  kRefused,    // the existing file is to be rewritten in place instead
+  kPlaced,   // the file holds it
+  kRefused,  // the existing file is to be rewritten in place instead
   // The name no longer holds what was found there (something came to a new
   // file's name, another file to an existing one's): to be looked at again.
   kNameTaken,

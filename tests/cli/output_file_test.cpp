@@ -1046,7 +1046,6 @@ TEST(OutputFiles, ABuildKilledWhileWritingItsPageLeavesNothingOfItsOwn) {
   }
 }
 
-
 // The descriptor of the new file without a name that the program makes when
 // it runs `args` in `dir`, through which it links the file (by
 // /proc/self/fd); the same in every run alike. None where no such file is
@@ -1125,7 +1124,8 @@ TEST(OutputFiles, AnExistingOutputIsReplacedOnlyWhereItWasFoundWhateverIsSwapped
        testing::AtCall::kAfter},
   };
   if (new_file) {
-    moments.push_back({"as the new file is made", [](const fs::path&) { return testing::open_of(".", O_TMPFILE); },
+    moments.push_back({"as the new file is made",
+                       [](const fs::path&) { return testing::open_of(".", O_TMPFILE); },
                        testing::AtCall::kAfter});
     moments.push_back({"as the new file is named", [&](const fs::path&) { return linking_of(*new_file); },
                        testing::AtCall::kAfter});
@@ -1238,12 +1238,12 @@ TEST(OutputFiles, LinksToANewOutputCountAsTheSystemCountsThem) {
     testing::TempDir dir;
     dir.write("in.scb", kSource);
     std::map<std::string, std::string> before;
-    const std::optional<pid_t> pid = testing::start_cli_acting_at_call(
-        {"parse", "in.scb", "-o", c.output}, dir.path(), testing::look_at(c.output), testing::AtCall::kAfter,
-        [&](pid_t) {
-          c.chain(dir);
-          before = snapshot(dir.path());
-        });
+    const std::optional<pid_t> pid =
+        testing::start_cli_acting_at_call({"parse", "in.scb", "-o", c.output}, dir.path(),
+                                          testing::look_at(c.output), testing::AtCall::kAfter, [&](pid_t) {
+                                            c.chain(dir);
+                                            before = snapshot(dir.path());
+                                          });
     if (!pid) GTEST_SKIP() << "cannot trace a child process here";
     const int wait_status = testing::wait_for(*pid);
     if (c.error_number == 0) {
