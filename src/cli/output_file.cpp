@@ -25,30 +25,32 @@ namespace fs = std::filesystem;
 // place, as create-or-truncate writes it.
 constexpr int kCreateRounds = 100;
 
-// The existing regular file at `path` with the place where it was found,
-// opened as create-or-truncate opens it but without truncating, so that the
-// system refuses what it would refuse there (files of others in sticky
-// folders, files that may not be written). It is never removed, so no signal
-// is held: by now it may have become a named pipe, whose open waits for a
-// reader. Had it gone in the meantime, this open makes it anew, as
-// create-or-truncate would, and it is then kept like any existing file.
+// An existing output to be replaced whole, and the place where it was found.
 struct ExistingTarget {
   // None when it is to be rewritten in place: it has other names, is no
   // regular file, or its place cannot be found.
   std::optional<CreationPlace> place;
-  // The place found holds another file: whatever the path led to has moved.
+  // The place found holds another file, or none: what the path led to has
+  // moved, and is to be looked at again.
   bool moved = false;
 };
 
+// The existing regular file at `path`, opened as create-or-truncate opens it
+// but without truncating, so that the system refuses what it would refuse
+// there (files of others in sticky folders, files that may not be written),
+// then found again by a walk that holds its folder from here to the
+// replacement. It is never removed, so no signal is held: by now it may have
+// become a named pipe, whose open waits for a reader. Had it gone in the
+// meantime, this open makes it anew, as create-or-truncate would, and it is
+// then kept like any existing file.
 support::Result<ExistingTarget> existing_target(const fs::path& path) {
   const support::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
   if (fd.get() < 0) return support::fail_with_system_error(errno);
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) return {};
   std::expected<CreationPlace, int> place = creation_place(path.string());
-  if (!place || !place->present) return {};
-  // The folder is held from here to the replacement.
-  if (place->present->st_dev != opened.st_dev || place->present->st_ino != opened.st_ino) {
+  if (!place) return {};
+  if (!place->present || place->present->st_dev != opened.st_dev || place->present->st_ino != opened.st_ino) {
     return ExistingTarget{std::nullopt, true};
   }
   return ExistingTarget{std::move(*place)};

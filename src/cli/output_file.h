@@ -13,14 +13,15 @@ namespace scriblon::cli {
 // refused. A regular file with no other name, or a new file, is replaced only
 // once the new content is complete: a failed write leaves the previous file
 // as it was and no partial file; the replacement keeps the old file's owner
-// and permissions. Where the directory or the owner refuses that (other
-// names, a directory that takes no new file, an owner that cannot be kept)
-// and for anything that is not a regular file, `path` is truncated and
-// written in place; a full disk never leads there. A new file gets its name
-// only while the name is free: whatever appears there in the meantime is an
-// existing file, never removed or replaced. No ending signal is held while
-// an open may wait (for a pipe's reader). On failure the one message is the
-// system's error text.
+// and permissions, and goes in place of that file only, in the folder where
+// it was found, held open from the look to the replacement. Where the
+// directory or the owner refuses that (other names, a directory that takes
+// no new file, an owner that cannot be kept) and for anything that is not a
+// regular file, `path` is truncated and written in place; a full disk never
+// leads there. A new file gets its name only while the name is free:
+// whatever appears there in the meantime is an existing file, never removed
+// or replaced. No ending signal is held while an open may wait (for a pipe's
+// reader). On failure the one message is the system's error text.
 support::Result<void> write_output_file(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace scriblon::cli
