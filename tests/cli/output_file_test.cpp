@@ -1287,5 +1287,6 @@ TEST(OutputFiles, AnEndingSignalAsAnExistingOutputsReplacementIsNamedLeavesNoTem
     EXPECT_EQ(dir.read("out.html"), "OLD");
   }
 }
+
 }  // namespace
 }  // namespace scriblon::cli
