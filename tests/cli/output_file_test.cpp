@@ -1262,6 +1262,31 @@ TEST(OutputFiles, LinksToANewOutputCountAsTheSystemCountsThem) {
   }
 }
 
+// The system's rule for links in sticky folders that all may write holds
+// for a link at the last place only: another user's link to a folder on the
+// way is followed, also when it is the last name of a link's text that leads
+// to that folder.
+TEST(OutputFiles, AnotherUsersLinkToAFolderOnTheWayIsFollowedInAStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make links of another user";
+  if (!setting_is_on("protected_symlinks")) {
+    GTEST_SKIP() << "the system's protection of links in sticky folders is off here";
+  }
+  const std::string expected = output_of(kWritingCommands.front());
+  for (const char* output : {"theirs/out.json", "mine/out.json"}) {
+    SCOPED_TRACE(output);
+    testing::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    dir.write("in.scb", kSource);
+    fs::create_directory(dir / "folder");
+    fs::create_directory_symlink("folder", dir / "theirs");
+    ASSERT_EQ(::lchown((dir / "theirs").c_str(), kNobody, kNobody), 0);
+    fs::create_directory_symlink("theirs", dir / "mine");
+    const CliRun run = run_cli({"parse", "in.scb", "-o", output}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fs::exists(dir / "folder/out.json") ? dir.read("folder/out.json") : "", expected);
+  }
+}
+
 // Ctrl-C, SIGTERM or SIGHUP the moment an existing output's complete
 // replacement gets its temporary name: the name goes with the program, and
 // the output stays as it was.
