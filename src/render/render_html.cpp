@@ -63,7 +63,7 @@ std::vector<RenderInput> render_inputs(const AssetResolver& resolver) {
       if (!path.empty()) inputs.push_back({what, std::move(path)});
     }
   };
-  add("a template", template_paths(settings));
+  add("a template", template_paths(settings, resolver));
   add("a style sheet", style_sheet_paths(settings));
   add("an image", image_paths(settings));
   return inputs;

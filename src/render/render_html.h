@@ -54,9 +54,10 @@ struct RenderInput {
 
 // Every file that render_html_with_resolver_profile through `resolver` may
 // read besides the images of the document's figures and a header logo that
-// the title block's metadata names: the settings file, then each template,
-// style sheet and image that the settings name or that is looked for by
-// default, in any profile, whether it exists or not. Reads the settings file.
+// the title block's metadata names: the settings file, then each template
+// path tried until one reads, and each style sheet and image that the
+// settings name or that is looked for by default, in any profile, whether it
+// exists or not. Reads the settings file and the templates.
 std::vector<RenderInput> render_inputs(const AssetResolver& resolver);
 
 }  // namespace scriblon::render

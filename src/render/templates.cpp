@@ -21,28 +21,31 @@ std::string read_first_readable(const AssetResolver& resolver, std::initializer_
   return std::string(builtin);
 }
 
-// Notes every path asked for and reads none.
+// Notes every path asked for and reads it through another resolver.
 class PathRecorder final : public AssetResolver {
  public:
-  AssetRead read_bytes(std::string_view path) const override { return noted(path); }
-  AssetRead read_text(std::string_view path) const override { return noted(path); }
+  explicit PathRecorder(const AssetResolver& files) : files_(files) {}
+
+  AssetRead read_bytes(std::string_view path) const override { return noted(path, files_.read_bytes(path)); }
+  AssetRead read_text(std::string_view path) const override { return noted(path, files_.read_text(path)); }
 
   std::vector<std::string> take() { return std::move(paths_); }
 
  private:
-  AssetRead noted(std::string_view path) const {
+  AssetRead noted(std::string_view path, AssetRead read) const {
     paths_.emplace_back(path);
-    return std::unexpected(std::string());
+    return read;
   }
 
+  const AssetResolver& files_;
   mutable std::vector<std::string> paths_;
 };
 
 }  // namespace
 
-std::vector<std::string> template_paths(const SidecarRenderHints& settings) {
-  // Loading itself, with no file to be found, tries every path it knows.
-  PathRecorder recorder;
+std::vector<std::string> template_paths(const SidecarRenderHints& settings, const AssetResolver& resolver) {
+  // Loading itself tells which paths it tries.
+  PathRecorder recorder(resolver);
   Templates::load_with_resolver(settings, recorder);
   return recorder.take();
 }

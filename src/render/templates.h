@@ -28,9 +28,10 @@ struct Templates {
   static Templates load_with_resolver(const SidecarRenderHints& settings, const AssetResolver& resolver);
 };
 
-// Every path that loading the templates with `settings` tries, in order:
-// configured and default paths, an empty setting as an empty path.
-std::vector<std::string> template_paths(const SidecarRenderHints& settings);
+// Every path that loading the templates with `settings` through `resolver`
+// tries, in order: for each template its configured and default paths up to
+// the first that reads, an empty setting as an empty path. Reads them.
+std::vector<std::string> template_paths(const SidecarRenderHints& settings, const AssetResolver& resolver);
 
 // The text of the configured path, else of the default path (tried even
 // when both are the same), else a copy of `builtin`. Read errors are dropped.

@@ -106,6 +106,9 @@ TEST(BuildPlan, RefusesTwoOutputsThatAreOneFileBeforeWritingAnything) {
           // Neither exists yet; one is reached through a link to its folder.
           {{"build", "doc.scb", "-o", "sub/x.html", "--base-json", "sublink/x.html"},
            "-o/--o and --base-json are the same file: sublink/x.html"},
+          // The folder is missing too.
+          {{"build", "doc.scb", "-o", "sublink/missing/x.html", "--base-json", "sub/missing/x.html"},
+           "-o/--o and --base-json are the same file: sub/missing/x.html"},
           // A chain of links to a file that does not exist yet.
           {{"build", "doc.scb", "-o", "a.html", "--base-json", "c.json"},
            "-o/--o and --base-json are the same file: c.json"},
@@ -119,6 +122,10 @@ TEST(BuildPlan, RefusesTwoOutputsThatAreOneFileBeforeWritingAnything) {
       {"build", "doc.scb", "-o", "/dev/null", "--base-json", "/dev/null", "--final-json", "/dev/null"},
       dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
+  // One name in two folders is two files.
+  const CliRun two_folders =
+      run_cli({"build", "doc.scb", "-o", "x.json", "--base-json", "sub/x.json"}, dir.path());
+  EXPECT_EQ(two_folders.status, 0) << two_folders.err;
 }
 
 TEST(BuildPlan, FileModeWritesAstFilesOnlyWhenAsked) {
@@ -151,6 +158,37 @@ TEST(BuildPlan, WorkDirectoryIsTheSidecarsGrandparentElseTheInputsDirectory) {
   EXPECT_NE(merged.find("beside-the-sidecar"), std::string::npos);
   EXPECT_EQ(merged.find("beside-the-text"), std::string::npos);
   EXPECT_NE(merged.find("Injected words."), std::string::npos);
+}
+
+// Exactly the files this build reads or tries are refused as outputs: a
+// template's default place only where its named place holds no readable
+// file, and a print style sheet named only below the print settings.
+TEST(BuildPlan, RefusesAnOutputOverAFileThisBuildReadsOrTriesAndNoOther) {
+  TempDir dir;
+  dir.write("doc/in.scb", kSource);
+  dir.write("doc/SIDECAR/sidecar.yaml",
+            "render:\n"
+            "  templates:\n"
+            "    code_block: \"SIDECAR/templates/code_block.html\"\n"
+            "  cover:\n"
+            "    product_image: \"SIDECAR/assets/product.png\"\n"
+            "  pdf:\n"
+            "    css:\n"
+            "      print: \"SIDECAR/css/paper.css\"\n");
+  dir.write("doc/SIDECAR/templates/code_block.html", "<pre>{CONTENT}</pre>");
+  dir.write("doc/SIDECAR/css/paper.css", "@page { margin: 1cm; }");
+  fs::create_directories(dir / "doc/SIDECAR/assets/imgs");
+  expect_refused_changing_nothing({{{"build-pdf", "doc/in.scb", "-o", "doc/SIDECAR/css/paper.css"},
+                                    "-o/--o would overwrite a style sheet: doc/SIDECAR/css/paper.css"}},
+                                  dir.path());
+  // Never read: the hyphenated and the default cover image are not looked for.
+  for (const char* never_read :
+       {"doc/SIDECAR/templates/code-block.html", "doc/SIDECAR/assets/imgs/product.jpg"}) {
+    const CliRun run =
+        run_cli({"build-pdf", "doc/in.scb", "-o", "page.html", "--base-json", never_read}, dir.path());
+    ASSERT_EQ(run.status, 0) << never_read << run.err;
+    EXPECT_EQ(dir.read(never_read).rfind("{", 0), 0u) << never_read;
+  }
 }
 
 }  // namespace
