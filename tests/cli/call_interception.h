@@ -2,17 +2,23 @@
 
 // Runs scriblon-cli traced up to its first system call of one kind on one
 // path, so that a test can change the file system, or send a signal, at
-// exactly that moment.
+// exactly that moment; or traced to its end, so that a test can also make
+// the calls it chooses fail as a file system or the system would.
 
 #include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,18 +47,23 @@ inline PathCall look_at(const std::string& path) { return {SYS_newfstatat, path}
 // When the test acts: before the call runs, or once it has returned.
 enum class AtCall { kBefore, kAfter };
 
+// The text at `address` in the traced process `pid`, up to 4096 bytes.
+inline std::string text_in(pid_t pid, unsigned long long address) {
+  const int memory = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  if (memory < 0) return {};
+  std::string text;
+  char c = 0;
+  auto at = static_cast<off_t>(address);
+  while (text.size() < 4096 && ::pread(memory, &c, 1, at++) == 1 && c != '\0') text += c;
+  ::close(memory);
+  return text;
+}
+
 // Whether the call a traced process is entering is `call`.
 inline bool is_call(pid_t pid, const __ptrace_syscall_info& info, const PathCall& call) {
   if (info.entry.nr != static_cast<unsigned long long>(call.number)) return false;
   if (call.number == SYS_openat && (info.entry.args[2] & call.flags) != call.flags) return false;
-  const int memory = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
-  if (memory < 0) return false;
-  std::string path;
-  char c = 0;
-  auto address = static_cast<off_t>(info.entry.args[1]);
-  while (path.size() < 4096 && ::pread(memory, &c, 1, address++) == 1 && c != '\0') path += c;
-  ::close(memory);
-  return path == call.path;
+  return text_in(pid, info.entry.args[1]) == call.path;
 }
 
 // Starts scriblon-cli with `args` in `cwd` as start_cli does (output and
@@ -92,6 +103,80 @@ inline std::optional<pid_t> start_cli_acting_at_call(const std::vector<std::stri
     ::ptrace(PTRACE_DETACH, pid, nullptr, 0);
     return pid;
   }
+}
+
+// A system call of a traced program: as it enters, and once it has
+// returned, with its result.
+struct TracedCall {
+  pid_t pid = 0;
+  unsigned long long number = 0;
+  std::array<unsigned long long, 6> args{};
+  std::optional<long long> result;  // none while it enters
+
+  // The text that argument `index` points to.
+  std::string text(std::size_t index) const { return text_in(pid, args.at(index)); }
+};
+
+// What a test makes of each call of a traced program, as it enters and as
+// it returns: an error number the call fails with (entering, it then does
+// not run; returning, its result is lost), or none to let it be. The test
+// may also act on the file system or the program there.
+using CallDecision = std::function<std::optional<int>(const TracedCall&)>;
+
+// Runs scriblon-cli with `args` in `cwd` as run_cli does, traced to its
+// end, asking `decide` at each call. None where the system does not let a
+// test trace its child, or where this helper cannot set a call's result.
+inline std::optional<CliRun> run_cli_deciding_calls(const std::vector<std::string>& args,
+                                                    const std::filesystem::path& cwd,
+                                                    const CallDecision& decide) {
+#if defined(__x86_64__)
+  TempDir capture;
+  const std::string out_path = (capture / "stdout").string();
+  const std::string err_path = (capture / "stderr").string();
+  const pid_t pid = start_cli(args, cwd, out_path, err_path,
+                              [] { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; });
+  int wait_status = wait_for(pid);
+  // Stopped at the start of the program, unless tracing was refused.
+  if (!WIFSTOPPED(wait_status)) return std::nullopt;
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  TracedCall call{.pid = pid};
+  int failure = 0;  // the error number the current call fails with, if any
+  int pending_signal = 0;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, pending_signal);
+    pending_signal = 0;
+    wait_status = wait_for(pid);
+    if (!WIFSTOPPED(wait_status)) break;
+    if (WSTOPSIG(wait_status) != (SIGTRAP | 0x80)) {
+      pending_signal = WSTOPSIG(wait_status);
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      call.number = info.entry.nr;
+      std::copy(std::begin(info.entry.args), std::end(info.entry.args), call.args.begin());
+      call.result.reset();
+      failure = decide(call).value_or(0);
+      // An invalid number: the system skips the call.
+      if (failure != 0) ::ptrace(PTRACE_POKEUSER, pid, offsetof(struct user, regs.orig_rax), -1L);
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+      call.result = info.exit.rval;
+      if (failure == 0) failure = decide(call).value_or(0);
+      if (failure != 0)
+        ::ptrace(PTRACE_POKEUSER, pid, offsetof(struct user, regs.rax), -static_cast<long>(failure));
+      failure = 0;
+    }
+  }
+  CliRun run;
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
+  return run;
+#else
+  (void)args, (void)cwd, (void)decide;
+  return std::nullopt;
+#endif
 }
 
 }  // namespace scriblon::cli::testing

@@ -1313,5 +1313,209 @@ TEST(OutputFiles, AnEndingSignalAsAnExistingOutputsReplacementIsNamedLeavesNoTem
   }
 }
 
+// An open with at least `flags`.
+bool is_open_with(const testing::TracedCall& call, int flags) {
+  const auto wanted = static_cast<unsigned long long>(flags);
+  return call.number == SYS_openat && (call.args[2] & wanted) == wanted;
+}
+
+// The open that makes a new file under a temporary name.
+bool makes_temporary_name(const testing::TracedCall& call) {
+  return is_open_with(call, O_CREAT | O_EXCL) && call.text(1).starts_with(".scb-");
+}
+
+// Where the file system takes no file without a name, and perhaps not the
+// rename that keeps what is at the new name either, a new output is still
+// published under its own name alone; another user's file that appears at
+// the name meanwhile is an existing output, replaced keeping its owner and
+// mode.
+TEST(OutputFiles, WithoutNamelessFilesANewOutputIsPublishedUnderItsNameAlone) {
+  const bool root = ::geteuid() == 0;
+  const std::string expected = output_of(kWritingCommands.front());
+  struct Case {
+    std::string what;
+    bool rename_keeping_the_name_fails;
+    bool another_users_file_appears;
+  };
+  const Case cases[] = {
+      {"no file without a name", false, false},
+      {"nor the rename that keeps what is at the name", true, false},
+      {"no file without a name, and another user's file appears", false, true},
+      {"nor the rename, and another user's file appears", true, true},
+  };
+  std::vector<std::string> not_run;
+  for (const Case& c : cases) {
+    if (c.another_users_file_appears && !root) {
+      not_run.push_back(c.what);
+      continue;
+    }
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    dir.write("in.scb", kSource);
+    bool appeared = false;
+    const std::optional<CliRun> run = testing::run_cli_deciding_calls(
+        {"parse", "in.scb", "-o", "out.json"}, dir.path(),
+        [&](const testing::TracedCall& call) -> std::optional<int> {
+          if (call.result) return std::nullopt;
+          if (is_open_with(call, O_TMPFILE)) return EOPNOTSUPP;
+          if (c.rename_keeping_the_name_fails && call.number == SYS_renameat2) return EINVAL;
+          if (c.another_users_file_appears && !appeared && makes_temporary_name(call)) {
+            place_other_users_file(dir / "out.json", "THEIRS");
+            appeared = true;
+          }
+          return std::nullopt;
+        });
+    if (!run) GTEST_SKIP() << "cannot trace a child process and set its calls' results here";
+    EXPECT_EQ(run->status, 0) << run->err;
+    EXPECT_EQ(dir.read("out.json"), expected);
+    EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json"}));
+    if (c.another_users_file_appears) {
+      EXPECT_TRUE(appeared);
+      struct stat status {};
+      ASSERT_EQ(::stat((dir / "out.json").c_str(), &status), 0);
+      EXPECT_EQ(status.st_uid, kNobody);
+      EXPECT_EQ(status.st_mode & 07777, 0600u);
+    }
+  }
+  if (!not_run.empty())
+    GTEST_SKIP() << "needs root, to make files of another user; not run:" << listed(not_run);
+}
+
+// What a full disk or a quota held back shows only when the new file is
+// closed: the build fails with that cause and no name is left, whether the
+// file had none or a temporary one.
+TEST(OutputFiles, AFailedCloseOfANewOutputFailsTheBuildWithItsCauseAndPublishesNothing) {
+  for (const bool nameless : {true, false}) {
+    SCOPED_TRACE(nameless ? "a file without a name" : "a file with a temporary name");
+    testing::TempDir dir;
+    dir.write("in.scb", kSource);
+    std::optional<unsigned long long> new_file;
+    const std::optional<CliRun> run = testing::run_cli_deciding_calls(
+        {"build", "in.scb", "-o", "out.html"}, dir.path(),
+        [&](const testing::TracedCall& call) -> std::optional<int> {
+          if (!call.result) {
+            if (!nameless && is_open_with(call, O_TMPFILE)) return EOPNOTSUPP;
+            return std::nullopt;
+          }
+          if ((is_open_with(call, O_TMPFILE) || makes_temporary_name(call)) && *call.result >= 0) {
+            new_file = static_cast<unsigned long long>(*call.result);
+          } else if (call.number == SYS_close && call.args[0] == new_file) {
+            new_file.reset();
+            return EDQUOT;
+          }
+          return std::nullopt;
+        });
+    if (!run) GTEST_SKIP() << "cannot trace a child process and set its calls' results here";
+    expect_one_report_with_cause(*run, EDQUOT);
+    EXPECT_EQ(names_below(dir.path()), std::set<std::string>{"in.scb"});
+  }
+}
+
+// A call that gives a file a name.
+bool names_a_file(const testing::TracedCall& call) {
+  for (const long number : {SYS_linkat, SYS_link, SYS_renameat2, SYS_renameat, SYS_rename}) {
+    if (call.number == static_cast<unsigned long long>(number)) return true;
+  }
+  return false;
+}
+
+// No signal can be caught after SIGKILL: the first name a new output gets
+// must be its own, complete.
+TEST(OutputFiles, SigKillJustAfterANewOutputGetsItsFirstNameLeavesNoTemporaryName) {
+  const std::string expected = output_of(kWritingCommands[1]);
+  testing::TempDir dir;
+  dir.write("in.scb", kSource);
+  const std::optional<CliRun> run =
+      testing::run_cli_deciding_calls({"build", "in.scb", "-o", "out.html"}, dir.path(),
+                                      [&](const testing::TracedCall& call) -> std::optional<int> {
+                                        if (call.result && names_a_file(call)) ::kill(call.pid, SIGKILL);
+                                        return std::nullopt;
+                                      });
+  if (!run) GTEST_SKIP() << "cannot trace a child process here";
+  EXPECT_EQ(run->status, -1);
+  EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html"}));
+  EXPECT_EQ(dir.read("out.html"), expected);
+}
+
+// Without /proc a file that has no name is named by a call that needs a
+// privilege, which root has.
+TEST(OutputFiles, WithProcHiddenRootStillWritesANewOutput) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to name a file without /proc";
+  testing::TempDir dir;
+  if (!takes_nameless_files(dir.path())) GTEST_SKIP() << "no file without a name can be made here";
+  dir.write("in.scb", kSource);
+  const std::string expected = output_of(kWritingCommands[1]);
+  const int status =
+      with_private_mounts([] { return ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") == 0; },
+                          [&] {
+                            const CliRun run = run_cli({"build", "in.scb", "-o", "out.html"}, dir.path());
+                            EXPECT_EQ(run.status, 0) << run.err;
+                            EXPECT_EQ(dir.read("out.html"), expected);
+                            EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html"}));
+                            return true;
+                          });
+  if (status == kCannotMount) GTEST_SKIP() << "cannot hide /proc here";
+  EXPECT_EQ(status, 0) << "see the failures above, from the child";
+}
+
+// Whether a create-or-truncate open of `path` by the unprivileged user, or
+// by this process's user, succeeds: the system's own answer.
+bool system_opens(const fs::path& path, bool as_unprivileged_user) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (as_unprivileged_user && !drop_root()) ::_exit(2);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ::_exit(fd >= 0 ? 0 : 1);
+  }
+  const int wait_status = testing::wait_for(pid);
+  return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
+}
+
+// The system's rule for a link that is a path's last part, each of the
+// conditions under which it follows one alone: the link is the user's own,
+// its folder is not both sticky and writable by all, or the link and its
+// folder have one owner. Such a link to a new output is followed.
+TEST(OutputFiles, ALinkToANewOutputIsFollowedUnderEachConditionOfTheSystemsRule) {
+  if (::geteuid() != 0 || !can_drop_root()) GTEST_SKIP() << "needs root and an unprivileged user";
+  if (!setting_is_on("protected_symlinks")) {
+    GTEST_SKIP() << "the system's protection of links in sticky folders is off here";
+  }
+  struct Case {
+    std::string what;
+    mode_t folder_mode;
+    uid_t folder_owner;
+    bool as_unprivileged_user;  // else as root
+  };
+  // The link is the unprivileged user's in each.
+  const Case cases[] = {
+      {"the user's own link in root's sticky folder that all may write", 01777, 0, true},
+      {"another user's link in a sticky folder that not all may write", 01755, 0, false},
+      {"the folder owner's link in a sticky folder that all may write", 01777, kNobody, false},
+  };
+  const std::string expected = output_of(kWritingCommands.front());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    fs::permissions(dir.path(), static_cast<fs::perms>(0755));
+    dir.write("in.scb", kSource);
+    fs::create_directory(dir / "links");
+    fs::create_directory(dir / "targets");
+    ASSERT_EQ(::chmod((dir / "targets").c_str(), 0777), 0);
+    ASSERT_EQ(::chown((dir / "links").c_str(), c.folder_owner, c.folder_owner), 0);
+    ASSERT_EQ(::chmod((dir / "links").c_str(), c.folder_mode), 0);
+    const fs::path link = dir / "links/out.json";
+    fs::create_symlink(dir / "targets/made", link);
+    ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+    ASSERT_TRUE(system_opens(link, c.as_unprivileged_user));
+    fs::remove(dir / "targets/made");
+
+    const CliRun run = run_cli({"parse", "in.scb", "-o", "links/out.json"}, dir.path(),
+                               c.as_unprivileged_user ? drop_root : std::function<bool()>());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(dir.read("targets/made"), expected);
+  }
+}
+
 }  // namespace
 }  // namespace scriblon::cli
