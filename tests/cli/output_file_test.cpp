@@ -1358,7 +1358,10 @@ TEST(OutputFiles, WithoutNamelessFilesANewOutputIsPublishedUnderItsNameAlone) {
         [&](const testing::TracedCall& call) -> std::optional<int> {
           if (call.result) return std::nullopt;
           if (is_open_with(call, O_TMPFILE)) return EOPNOTSUPP;
-          if (c.rename_keeping_the_name_fails && call.number == SYS_renameat2) return EINVAL;
+          if (c.rename_keeping_the_name_fails && call.number == SYS_renameat2 &&
+              (call.args[4] & RENAME_NOREPLACE) != 0) {
+            return EINVAL;
+          }
           if (c.another_users_file_appears && !appeared && makes_temporary_name(call)) {
             place_other_users_file(dir / "out.json", "THEIRS");
             appeared = true;
@@ -1367,6 +1370,7 @@ TEST(OutputFiles, WithoutNamelessFilesANewOutputIsPublishedUnderItsNameAlone) {
         });
     if (!run) GTEST_SKIP() << "cannot trace a child process and set its calls' results here";
     EXPECT_EQ(run->status, 0) << run->err;
+    if (run->status != 0) continue;
     EXPECT_EQ(dir.read("out.json"), expected);
     EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json"}));
     if (c.another_users_file_appears) {
@@ -1434,7 +1438,9 @@ TEST(OutputFiles, SigKillJustAfterANewOutputGetsItsFirstNameLeavesNoTemporaryNam
   if (!run) GTEST_SKIP() << "cannot trace a child process here";
   EXPECT_EQ(run->status, -1);
   EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html"}));
-  EXPECT_EQ(dir.read("out.html"), expected);
+  if (dir.exists("out.html")) {
+    EXPECT_EQ(dir.read("out.html"), expected);
+  }
 }
 
 // Without /proc a file that has no name is named by a call that needs a
@@ -1450,8 +1456,11 @@ TEST(OutputFiles, WithProcHiddenRootStillWritesANewOutput) {
                           [&] {
                             const CliRun run = run_cli({"build", "in.scb", "-o", "out.html"}, dir.path());
                             EXPECT_EQ(run.status, 0) << run.err;
-                            EXPECT_EQ(dir.read("out.html"), expected);
                             EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html"}));
+                            // Nothing may throw out of the child.
+                            if (dir.exists("out.html")) {
+                              EXPECT_EQ(dir.read("out.html"), expected);
+                            }
                             return true;
                           });
   if (status == kCannotMount) GTEST_SKIP() << "cannot hide /proc here";
@@ -1512,6 +1521,7 @@ TEST(OutputFiles, ALinkToANewOutputIsFollowedUnderEachConditionOfTheSystemsRule)
     const CliRun run = run_cli({"parse", "in.scb", "-o", "links/out.json"}, dir.path(),
                                c.as_unprivileged_user ? drop_root : std::function<bool()>());
     EXPECT_EQ(run.status, 0) << run.err;
+    if (run.status != 0) continue;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(dir.read("targets/made"), expected);
   }
