@@ -16,6 +16,7 @@
 #include <array>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -123,6 +124,16 @@ struct TracedCall {
 // may also act on the file system or the program there.
 using CallDecision = std::function<std::optional<int>(const TracedCall&)>;
 
+// Run in a child: turns off the leak check of a sanitized build, which
+// cannot work while the process is traced.
+inline bool without_leak_check() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string changed =
+      (options != nullptr && *options != '\0' ? std::string(options) + ":" : std::string()) +
+      "detect_leaks=0";
+  return ::setenv("ASAN_OPTIONS", changed.c_str(), 1) == 0;
+}
+
 // Runs scriblon-cli with `args` in `cwd` as run_cli does, traced to its
 // end, asking `decide` at each call. None where the system does not let a
 // test trace its child, or where this helper cannot set a call's result.
@@ -133,8 +144,9 @@ inline std::optional<CliRun> run_cli_deciding_calls(const std::vector<std::strin
   TempDir capture;
   const std::string out_path = (capture / "stdout").string();
   const std::string err_path = (capture / "stderr").string();
-  const pid_t pid = start_cli(args, cwd, out_path, err_path,
-                              [] { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; });
+  const pid_t pid = start_cli(args, cwd, out_path, err_path, [] {
+    return without_leak_check() && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0;
+  });
   int wait_status = wait_for(pid);
   // Stopped at the start of the program, unless tracing was refused.
   if (!WIFSTOPPED(wait_status)) return std::nullopt;

@@ -1443,6 +1443,14 @@ TEST(OutputFiles, SigKillJustAfterANewOutputGetsItsFirstNameLeavesNoTemporaryNam
   }
 }
 
+// Run in a child: hides the process's own descriptors below /proc from it,
+// in mounts of its own (the rest of /proc stays, which a sanitized build
+// needs).
+bool hide_own_descriptors() {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", "/proc/self/fd", "tmpfs", 0, "size=4k") == 0;
+}
+
 // Without /proc a file that has no name is named by a call that needs a
 // privilege, which root has.
 TEST(OutputFiles, WithProcHiddenRootStillWritesANewOutput) {
@@ -1451,20 +1459,13 @@ TEST(OutputFiles, WithProcHiddenRootStillWritesANewOutput) {
   if (!takes_nameless_files(dir.path())) GTEST_SKIP() << "no file without a name can be made here";
   dir.write("in.scb", kSource);
   const std::string expected = output_of(kWritingCommands[1]);
-  const int status =
-      with_private_mounts([] { return ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") == 0; },
-                          [&] {
-                            const CliRun run = run_cli({"build", "in.scb", "-o", "out.html"}, dir.path());
-                            EXPECT_EQ(run.status, 0) << run.err;
-                            EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html"}));
-                            // Nothing may throw out of the child.
-                            if (dir.exists("out.html")) {
-                              EXPECT_EQ(dir.read("out.html"), expected);
-                            }
-                            return true;
-                          });
-  if (status == kCannotMount) GTEST_SKIP() << "cannot hide /proc here";
-  EXPECT_EQ(status, 0) << "see the failures above, from the child";
+  const CliRun run = run_cli({"build", "in.scb", "-o", "out.html"}, dir.path(), hide_own_descriptors);
+  if (run.status == 127) GTEST_SKIP() << "cannot hide /proc/self/fd here";
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.html"}));
+  if (run.status == 0) {
+    EXPECT_EQ(dir.read("out.html"), expected);
+  }
 }
 
 // Whether a create-or-truncate open of `path` by the unprivileged user, or
