@@ -1451,9 +1451,9 @@ bool hide_own_descriptors() {
          ::mount("tmpfs", "/proc/self/fd", "tmpfs", 0, "size=4k") == 0;
 }
 
-// Without /proc a file that has no name is named by a call that needs a
-// privilege, which root has.
-TEST(OutputFiles, WithProcHiddenRootStillWritesANewOutput) {
+// Without its descriptors in /proc a file that has no name is named by a
+// call that needs a privilege, which root has.
+TEST(OutputFiles, WithItsDescriptorsHiddenInProcRootStillWritesANewOutput) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to name a file without /proc";
   testing::TempDir dir;
   if (!takes_nameless_files(dir.path())) GTEST_SKIP() << "no file without a name can be made here";
