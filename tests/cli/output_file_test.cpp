@@ -1385,6 +1385,51 @@ TEST(OutputFiles, WithoutNamelessFilesANewOutputIsPublishedUnderItsNameAlone) {
     GTEST_SKIP() << "needs root, to make files of another user; not run:" << listed(not_run);
 }
 
+// Where the file system cannot swap two names, an existing output is still
+// replaced whole, keeping its owner and mode; another user's file put at
+// its name before the new file goes there is an existing output of its own,
+// replaced keeping that user's owner and mode, not the first file's.
+TEST(OutputFiles, WithoutSwappingNamesAnExistingOutputIsReplacedOnlyWhileItsNameHoldsTheFileFound) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of another user";
+  const std::string expected = output_of(kWritingCommands.front());
+  for (const bool another_users_file_appears : {false, true}) {
+    SCOPED_TRACE(another_users_file_appears ? "another user's file appears"
+                                            : "the name keeps the file found");
+    testing::TempDir dir;
+    dir.write("in.scb", kSource);
+    const fs::path output = dir / "out.json";
+    dir.write("out.json", "OLD");
+    ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
+    // The file that the new one must replace: the one found, or the one
+    // that took its name.
+    std::optional<ino_t> replaced = inode_of(output);
+    bool swap_refused = false;
+    const std::optional<CliRun> run = testing::run_cli_deciding_calls(
+        {"parse", "in.scb", "-o", "out.json"}, dir.path(),
+        [&](const testing::TracedCall& call) -> std::optional<int> {
+          if (call.result || call.number != SYS_renameat2 || (call.args[4] & RENAME_EXCHANGE) == 0) {
+            return std::nullopt;
+          }
+          if (another_users_file_appears && !swap_refused) {
+            place_other_users_file(output, "THEIRS");
+            replaced = inode_of(output);
+          }
+          swap_refused = true;
+          return EINVAL;
+        });
+    if (!run) GTEST_SKIP() << "cannot trace a child process and set its calls' results here";
+    EXPECT_TRUE(swap_refused);
+    EXPECT_EQ(run->status, 0) << run->err;
+    EXPECT_EQ(dir.read("out.json"), expected);
+    EXPECT_NE(inode_of(output), replaced);
+    struct stat status {};
+    ASSERT_EQ(::stat(output.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, another_users_file_appears ? kNobody : 0u);
+    EXPECT_EQ(status.st_mode & 07777, another_users_file_appears ? 0600u : 0640u);
+    EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json"}));
+  }
+}
+
 // What a full disk or a quota held back shows only when the new file is
 // closed: the build fails with that cause and no name is left, whether the
 // file had none or a temporary one.
