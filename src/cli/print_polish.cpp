@@ -154,6 +154,10 @@ constexpr std::string_view kPolishBlock = R"css(
 // plain `img` rule. Only a background the page carries (embedded or remote)
 // is stretched: a missing one would print as a broken-image frame.
 // The body's top margin would push a page-high cover onto a second page.
+// The contents title's letters rise above its tight line box: at the top of
+// the page after the cover they reach into the cover's page, where the print
+// engine draws them out of sight, and the PDF's bookmark then repeats the
+// title. Nothing above the page's top prints, so it is clipped there.
 constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cover-page">
 @media print {
   :where(body:has(> .scb-cover:first-child, > .cover:first-child)) {
@@ -195,6 +199,10 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
     min-width: min-content;
     overflow-wrap: normal;
   }
+
+  :where(:is(.scb-cover, .cover) + .scb-pdf-toc > .scb-pdf-toc-title) {
+    clip-path: inset(0 -100vw -100vh);
+  }
 }
 </style>
 )css";
@@ -218,7 +226,9 @@ constexpr std::string_view kCoverPageBlock = R"css(<style id="scb-build-pdf-cove
 // gives up as much height as a longer caption needs (not where the figure
 // is itself an item of a flex box: there the print engine does not shrink
 // it). The image keeps its width and its place at the start, or between its
-// auto margins.
+// auto margins. A figure that opens its section shares its page with the
+// heading kept before it, whose height no rule can know: its column leaves
+// room for a heading of about four lines.
 constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-fit">
 @media print {
   :where(body) {
@@ -285,6 +295,10 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
     align-self: start;
     min-height: 0;
     max-height: calc(100vh - 5em);
+  }
+
+  :where(:is(h1, h2, h3, h4, h5, h6) + * > figure:first-child, :is(h1, h2, h3, h4, h5, h6) + figure):where(:has(figcaption)) {
+    max-height: calc(100vh - 8em);
   }
 }
 </style>
