@@ -74,7 +74,7 @@ TEST(PrintPolish, CoverPageRulesFollowInAStyleElementOfTheirOwn) {
     EXPECT_EQ(selector.rfind("  :where(", 0), 0u) << selector;
     ++rules;
   }
-  EXPECT_EQ(rules, 6u);
+  EXPECT_EQ(rules, 7u);
 }
 
 TEST(PrintPolish, PageFitRulesFollowTheCoverPageRules) {
