@@ -4,8 +4,10 @@
 # paragraph before a figure that no longer fits below them, a table and a
 # code block whose captions fall at the foot of a page, tables of three,
 # four and six columns with short words beside long text, a page-tall image
-# with a five-line caption, a tall image with a ten-line caption, and a
-# section of every kind of block whose images no auto margins place. The
+# with a five-line caption, a tall image with a ten-line caption, a section
+# of every kind of block whose images no auto margins place, plans that open
+# their sections with captions of one, five and fifteen lines, and a tall
+# image with a three-line caption. The
 # printed PDFs are read back with pdftotext and pdfimages; every check runs,
 # and all problems are reported together.
 #
@@ -58,6 +60,17 @@ for image in "600 1500 Page-tall-caption page-tall-end" "400 1200 Tall-caption t
     problem "the ${width}x$height image is on page '$image_page', its caption on pages '$(page_of "$first") $(page_of "$last")'"
 done
 
+# A plan that opens its section shares its page with its heading and its
+# whole caption of one, five or fifteen lines.
+for plan in "8. Plan-1-caption plan-1-end" "9. Plan-5-caption plan-5-end" "10. Plan-15-caption plan-15-end"; do
+  read -r number first last <<<"$plan"
+  page=$(page_of "$first")
+  heading=$(awk -v number="$number" -v page="$page" '$1 == page && $6 == number { print "yes"; exit }' <<<"$all_words")
+  image_pages=$(pdfimages -list "$work/Blocks.pdf" | awk 'NR > 2 && $4 == 500 && $5 == 1400 { print $1 }' | paste -sd' ')
+  [ -n "$page" ] && [ "$(page_of "$last")" = "$page" ] && [ "$heading" = yes ] && [[ " $image_pages " == *" $page "* ]] ||
+    problem "heading $number, its plan and its caption are not on one page (caption on pages '$page $(page_of "$last")', plans on pages '$image_pages')"
+done
+
 # An image that no auto margins place keeps its own width in its figure:
 # the 300-pixel images of section 7 print at 96 pixels to the inch.
 sizes=$(pdfimages -list "$work/Blocks.pdf" | awk 'NR > 2 && $4 == 300 && $5 == 120 { print $13 "x" $14 }' | sort -u)
@@ -76,6 +89,14 @@ spacing_page() {
 [ "$(spacing_page "$all_words")" = "$(spacing_page "$(words "$work/Flex.pdf")")" ] ||
   problem "the blocks of section 7 are spaced otherwise than in the flex column:"$'\n'"$(diff \
     <(spacing_page "$all_words") <(spacing_page "$(words "$work/Flex.pdf")") || true)"
+
+# In the flex column the image itself leaves room for a caption of three
+# lines.
+flex_words=$(words "$work/Flex.pdf")
+flex_image=$(pdfimages -list "$work/Flex.pdf" | awk 'NR > 2 && $4 == 450 && $5 == 1300 { print $1 }')
+flex_caption=$(awk '$6 == "Three-line-caption" || $6 == "three-line-end" { print $1 }' <<<"$flex_words" | paste -sd' ')
+[ -n "$flex_image" ] && [ "$flex_caption" = "$flex_image $flex_image" ] ||
+  problem "in the flex column the 450x1300 image is on page '$flex_image', its three-line caption on pages '$flex_caption'"
 
 # Six columns still fit a small page at full size: its words are as high as
 # on the A4 page.
