@@ -3,7 +3,8 @@
 # and one whose title is a single word wider than the page, printed with a
 # document outline. Each section's bookmark reads its number, a space and its
 # title; the printed heading keeps its number on the line where its title
-# starts, and a long title wraps within the page.
+# starts, and a long title wraps within the page. The first bookmark is the
+# contents title, with the cover off and on.
 #
 # Usage: pdf_bookmarks_test.sh SCRIBLON_CLI
 set -euo pipefail
@@ -18,11 +19,24 @@ printf '\n%s\n\nText.\n\n%s\n\nText.\n' \
 print_project Sample --generate-pdf-document-outline
 pdf="$work/Sample.pdf"
 
-# The bookmarks, one a line, as the PDF's outline holds them.
-bookmarks=$(pdftohtml -xml -stdout -i -q "$pdf" |
-  sed -n 's/.*<item [^>]*>\(.*\)<\/item>.*/\1/p' |
-  sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&#39;/'/g" -e 's/&amp;/\&/g')
+# bookmarks PDF: the bookmarks, one a line, as the PDF's outline holds them.
+bookmarks() {
+  pdftohtml -xml -stdout -i -q "$1" |
+    sed -n 's/.*<item [^>]*>\(.*\)<\/item>.*/\1/p' |
+    sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&#39;/'/g" -e 's/&amp;/\&/g'
+}
+bookmarks=$(bookmarks "$pdf")
 [ -n "$bookmarks" ] || fail "the PDF has no bookmarks"
+
+# The first bookmark is the contents title as printed, without the cover and
+# with it (which puts the contents at the top of page 2).
+cp -r "$work/Sample" "$work/Covered"
+sed -i '/^  cover:$/,/enabled:/s/enabled: false/enabled: true/' "$work/Covered/SIDECAR/sidecar.yaml"
+print_project Covered --generate-pdf-document-outline
+for printed in Sample Covered; do
+  first=$(bookmarks "$work/$printed.pdf" | head -n 1)
+  [ "$first" = Contents ] || problem "$printed: the first bookmark reads '$first', not 'Contents'"
+done
 all_words=$(words "$pdf")
 
 # Where a long title wraps the browser joins the words of its two lines:
