@@ -298,7 +298,7 @@ constexpr std::string_view kPageFitBlock = R"css(<style id="scb-build-pdf-page-f
   }
 
   :where(:is(h1, h2, h3, h4, h5, h6) + * > figure:first-child, :is(h1, h2, h3, h4, h5, h6) + figure):where(:has(figcaption)) {
-    max-height: calc(100vh - 8em);
+    max-height: calc(100vh - 9em);
   }
 }
 </style>
