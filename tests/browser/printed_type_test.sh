@@ -4,7 +4,8 @@
 # that fall near the foot of a page, a table of short words beside a long
 # link, a figure as tall as a page, and a cover with a background, a product
 # image and a date of one long word. The sample as init writes it is printed
-# too: its last heading falls at the foot of a page. The printed PDFs are
+# too: its last heading falls at the foot of a page, and so is the fixture
+# with heading and section body flex boxes on paper. The printed PDFs are
 # read back with pdftotext, pdfimages and page 1 as pixels; every check runs,
 # and all problems are reported together.
 #
@@ -69,6 +70,14 @@ check_sections() {
 # contents; the handbook lists every section in both and in its outline.
 while read -r line; do problem "sample: $line"; done < <(check_sections Sample 2)
 while read -r line; do problem "handbook: $line"; done < <(check_sections Handbook 3)
+
+# Style sheets that keep the heading and the section body flex boxes on
+# paper, as the sample's did before it gained its print rules: the numbers
+# stay whole all the same.
+cp -r "$work/Handbook" "$work/Flex"
+sed -i '/^@media print {$/,/^}$/d' "$work/Flex/SIDECAR/css/blocks.css"
+print_project Flex
+while read -r line; do problem "handbook with flex headings: $line"; done < <(check_sections Flex 3)
 
 pdf="$work/Handbook.pdf"
 all_words=$(words "$pdf")
