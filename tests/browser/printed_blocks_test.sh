@@ -2,14 +2,15 @@
 # Blocks on paper: the sample project's templates and style sheets with a
 # fixture whose sections each start a page: a section heading and a long
 # paragraph before a figure that no longer fits below them, a table and a
-# code block whose captions fall at the foot of a page, tables of three,
-# four and six columns with short words beside long text, a page-tall image
+# code block whose captions fall at the foot of a page, tables of two to
+# seven columns with short words beside long text or a long link, a link
+# half as wide as the page, a table of twelve columns, a page-tall image
 # with a five-line caption, a tall image with a ten-line caption, a section
 # of every kind of block whose images no auto margins place, plans that open
 # their sections with captions of one, five and fifteen lines, and a tall
-# image with a three-line caption. The
-# printed PDFs are read back with pdftotext and pdfimages; every check runs,
-# and all problems are reported together.
+# image with a three-line caption. The printed PDFs are read back with
+# pdftotext and pdfimages; every check runs, and all problems are reported
+# together.
 #
 # Usage: printed_blocks_test.sh SCRIBLON_CLI FIXTURE_PROJECT
 set -euo pipefail
@@ -43,14 +44,20 @@ for pair in "Parts-caption First-row" "Code-caption first-line:"; do
     problem "the caption '$caption' is on page '$(page_of "$caption")', its block's first line on page '$(page_of "$first")'"
 done
 
-# Short words in tables of three, four and six columns beside long text:
-# each printed whole at least as often as the fixture's tables hold it (a
-# table that goes on over a page repeats its heads).
-for word in Name Pump Valve Motor Tag Κωδ. Part Unit Spare Compressor Thermostat Controller Instrument; do
+# Short words in tables of two, three, four, six and seven columns beside
+# long text or a long link: each printed whole at least as often as the
+# fixture's tables hold it (a table that goes on over a page repeats its
+# heads). The seven columns' heads are too wide to stay whole.
+for word in Name Pump Valve Motor Tag Κωδ. Part Unit Spare Compressor Thermostat Controller Instrument \
+  Gauge Sump Weir Hose Reel Drum Jack Bolt Nut Seal Ring Cock Tap Cap Pin; do
   expected=$(grep -ow -- "$word" "$fixture/SIDECAR/sidecar.yaml" | wc -l)
   printed=$(awk -v word="$word" '$6 == word' <<<"$all_words" | wc -l)
   [ "$printed" -ge "$expected" ] || problem "the table word '$word' is printed whole $printed times, not $expected"
 done
+
+# A link as wide as half the page, beside a few words, keeps its line.
+link=$(grep -Eo 'https://docs.example.org/pump-house/[^ ]+' "$fixture/SIDECAR/sidecar.yaml")
+[ -n "$link" ] && [ -n "$(page_of "$link")" ] || problem "the link '$link' is not printed on one line"
 
 # Long captions share their image's page.
 for image in "600 1500 Page-tall-caption page-tall-end" "400 1200 Tall-caption tall-end"; do
@@ -97,6 +104,14 @@ flex_image=$(pdfimages -list "$work/Flex.pdf" | awk 'NR > 2 && $4 == 450 && $5 =
 flex_caption=$(awk '$6 == "Three-line-caption" || $6 == "three-line-end" { print $1 }' <<<"$flex_words" | paste -sd' ')
 [ -n "$flex_image" ] && [ "$flex_caption" = "$flex_image $flex_image" ] ||
   problem "in the flex column the 450x1300 image is on page '$flex_image', its three-line caption on pages '$flex_caption'"
+
+# Heads that a project keeps from wrapping are all printed: the table is not
+# cut off by a scroll box.
+cp -r "$work/Blocks" "$work/Nowrap"
+echo 'th { white-space: nowrap; }' >>"$work/Nowrap/SIDECAR/css/print.css"
+print_project Nowrap
+heads=$(pdftotext -raw "$work/Nowrap.pdf" - | grep -Eo 'Meter[0-9]+' | sort -u | wc -l)
+[ "$heads" -eq 12 ] || problem "$heads of the 12 heads that do not wrap are printed"
 
 # Six columns still fit a small page at full size: its words are as high as
 # on the A4 page.
