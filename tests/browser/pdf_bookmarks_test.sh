@@ -32,6 +32,7 @@ bookmarks=$(bookmarks "$pdf")
 # with it (which puts the contents at the top of page 2).
 cp -r "$work/Sample" "$work/Covered"
 sed -i '/^  cover:$/,/enabled:/s/enabled: false/enabled: true/' "$work/Covered/SIDECAR/sidecar.yaml"
+grep -A1 '^  cover:$' "$work/Covered/SIDECAR/sidecar.yaml" | grep -q 'enabled: true' || fail "the cover was not switched on"
 print_project Covered --generate-pdf-document-outline
 for printed in Sample Covered; do
   first=$(bookmarks "$work/$printed.pdf" | head -n 1)

@@ -76,6 +76,8 @@ while read -r line; do problem "handbook: $line"; done < <(check_sections Handbo
 # stay whole all the same.
 cp -r "$work/Handbook" "$work/Flex"
 sed -i '/^@media print {$/,/^}$/d' "$work/Flex/SIDECAR/css/blocks.css"
+! cmp -s "$work/Handbook/SIDECAR/css/blocks.css" "$work/Flex/SIDECAR/css/blocks.css" ||
+  fail "the sample's blocks.css has no print rules to take away"
 print_project Flex
 while read -r line; do problem "handbook with flex headings: $line"; done < <(check_sections Flex 3)
 
