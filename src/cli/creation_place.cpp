@@ -127,13 +127,12 @@ std::expected<CreationPlace, int> creation_place(const std::string& path) {
       return std::unexpected(errno);
     }
     struct stat link {};
-    struct stat folder_status {};
-    if (::fstat(found.get(), &link) != 0 || ::fstat(folder->get(), &folder_status) != 0) {
-      return std::unexpected(errno);
-    }
+    if (::fstat(found.get(), &link) != 0) return std::unexpected(errno);
     if (!S_ISLNK(link.st_mode)) return CreationPlace{std::move(*folder), last.name, link};
     // The system counts the link before it applies its rule.
     if (!walk.count_link()) return std::unexpected(ELOOP);
+    struct stat folder_status {};
+    if (::fstat(folder->get(), &folder_status) != 0) return std::unexpected(errno);
     if (!system_follows(folder_status, link)) return std::unexpected(EACCES);
     std::expected<std::string, int> target = link_text(found.get());
     if (!target) return std::unexpected(target.error());

@@ -60,6 +60,7 @@ support::Result<ExistingTarget> existing_target(const fs::path& path) {
 
 support::Result<void> write_output_file(const fs::path& path, std::string_view content) {
   for (int round = 0; round < kCreateRounds; ++round) {
+    std::optional<CreationPlace> place;
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0) {
       // Devices, pipes and directories are opened as they are (a directory
@@ -69,25 +70,24 @@ support::Result<void> write_output_file(const fs::path& path, std::string_view c
       if (!target) return std::unexpected(target.error());
       if (target->moved) continue;
       if (!target->place) break;
-      ReplacementFile replacement(std::move(*target->place));
-      const support::Result<Placement> placed = replacement.replace_with(content);
-      if (!placed) return std::unexpected(placed.error());
-      if (*placed == Placement::kPlaced) return {};
-      if (*placed == Placement::kRefused) break;
-      continue;
+      place = std::move(target->place);
+    } else {
+      if (errno != ENOENT) return support::fail_with_system_error(errno);
+      // Nothing there yet, or a link that leads to nothing yet, which the
+      // system has just let us follow.
+      std::expected<CreationPlace, int> free_place = creation_place(path.string());
+      if (!free_place && free_place.error() != EEXIST)
+        return support::fail_with_system_error(free_place.error());
+      // Something other than a link came to the name meanwhile.
+      if (!free_place || free_place->present) continue;
+      place = std::move(*free_place);
     }
-    if (errno != ENOENT) return support::fail_with_system_error(errno);
-    // Nothing there yet, or a link that leads to nothing yet, which the
-    // system has just let us follow.
-    std::expected<CreationPlace, int> place = creation_place(path.string());
-    if (!place && place.error() != EEXIST) return support::fail_with_system_error(place.error());
-    // Something other than a link came to the name meanwhile.
-    if (!place || place->present) continue;
-    ReplacementFile new_file(std::move(*place));
-    const support::Result<Placement> placed = new_file.replace_with(content);
+    ReplacementFile file(std::move(*place));
+    const support::Result<Placement> placed = file.replace_with(content);
     if (!placed) return std::unexpected(placed.error());
     if (*placed == Placement::kPlaced) return {};
-    // Something came to the name meanwhile: an existing output now.
+    if (*placed == Placement::kRefused) break;
+    // The name no longer holds what was found there: looked at again.
   }
   return support::write_file(path.string(), content);
 }

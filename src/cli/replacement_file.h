@@ -39,11 +39,11 @@ class ReplacementFile {
   // Writes `content` and puts the complete file in place, in the held folder:
   // in place of an existing target only while its name holds that very file
   // (kNameTaken otherwise), and for a new one given its name only while
-  // nothing is there, so that nothing is ever replaced. kRefused when the directory or
-  // the owner refuses the replacement of an existing file for a reason that
-  // rewriting it in place avoids (permissions, a directory entry that cannot
-  // change, an owner that cannot be kept); an error for any other failure,
-  // such as a full disk, with the target untouched.
+  // nothing is there, so that nothing is ever replaced. kRefused when the
+  // directory or the owner refuses the replacement of an existing file for a
+  // reason that rewriting it in place avoids (permissions, a directory entry
+  // that cannot change, an owner that cannot be kept); an error for any other
+  // failure, such as a full disk, with the target untouched.
   support::Result<Placement> replace_with(std::string_view content);
 
  private:
