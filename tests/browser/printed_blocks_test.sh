@@ -69,11 +69,11 @@ done
 
 # A plan that opens its section shares its page with its heading and its
 # whole caption of one, five or fifteen lines.
+image_pages=$(pdfimages -list "$work/Blocks.pdf" | awk 'NR > 2 && $4 == 500 && $5 == 1400 { print $1 }' | paste -sd' ')
 for plan in "8. Plan-1-caption plan-1-end" "9. Plan-5-caption plan-5-end" "10. Plan-15-caption plan-15-end"; do
   read -r number first last <<<"$plan"
   page=$(page_of "$first")
   heading=$(awk -v number="$number" -v page="$page" '$1 == page && $6 == number { print "yes"; exit }' <<<"$all_words")
-  image_pages=$(pdfimages -list "$work/Blocks.pdf" | awk 'NR > 2 && $4 == 500 && $5 == 1400 { print $1 }' | paste -sd' ')
   [ -n "$page" ] && [ "$(page_of "$last")" = "$page" ] && [ "$heading" = yes ] && [[ " $image_pages " == *" $page "* ]] ||
     problem "heading $number, its plan and its caption are not on one page (caption on pages '$page $(page_of "$last")', plans on pages '$image_pages')"
 done

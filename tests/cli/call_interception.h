@@ -67,6 +67,37 @@ inline bool is_call(pid_t pid, const __ptrace_syscall_info& info, const PathCall
   return text_in(pid, info.entry.args[1]) == call.path;
 }
 
+// Run in a child: asks to be traced, so that it stops at its start.
+inline bool trace_me() { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; }
+
+// Waits for a program that asked to be traced to stop at its start, and has
+// it stop at each system call from then on. Gives the wait status, which is
+// no stop where the system refused the tracing.
+inline int wait_for_traced_start(pid_t pid) {
+  const int wait_status = wait_for(pid);
+  if (WIFSTOPPED(wait_status)) {
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  }
+  return wait_status;
+}
+
+// Lets the traced program `pid` run to its next stop at a system call, as
+// the call enters or returns, passing on the signals it gets meanwhile.
+// None once the program has ended; `wait_status` then holds how.
+inline std::optional<__ptrace_syscall_info> next_call_stop(pid_t pid, int& wait_status) {
+  int pending_signal = 0;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, pending_signal);
+    wait_status = wait_for(pid);
+    if (!WIFSTOPPED(wait_status)) return std::nullopt;
+    if (WSTOPSIG(wait_status) == (SIGTRAP | 0x80)) break;
+    pending_signal = WSTOPSIG(wait_status);
+  }
+  __ptrace_syscall_info info{};
+  ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+  return info;
+}
+
 // Starts scriblon-cli with `args` in `cwd` as start_cli does (output and
 // error discarded), stops it at its first `call` and runs `act` there; the
 // program then goes on untraced. Gives the running program's id, or none
@@ -74,30 +105,17 @@ inline bool is_call(pid_t pid, const __ptrace_syscall_info& info, const PathCall
 inline std::optional<pid_t> start_cli_acting_at_call(const std::vector<std::string>& args,
                                                      const std::filesystem::path& cwd, const PathCall& call,
                                                      AtCall when, const std::function<void(pid_t)>& act) {
-  const pid_t pid = start_cli(args, cwd, "/dev/null", "/dev/null",
-                              [] { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; });
-  int wait_status = wait_for(pid);
-  // Stopped at the start of the program, unless tracing was refused.
+  const pid_t pid = start_cli(args, cwd, "/dev/null", "/dev/null", trace_me);
+  int wait_status = wait_for_traced_start(pid);
   if (!WIFSTOPPED(wait_status)) return std::nullopt;
-  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   bool entered = false;
-  int pending_signal = 0;
   for (;;) {
-    ::ptrace(PTRACE_SYSCALL, pid, nullptr, pending_signal);
-    pending_signal = 0;
-    wait_status = wait_for(pid);
-    if (!WIFSTOPPED(wait_status))
-      throw std::runtime_error("the program ended before its call on " + call.path);
-    if (WSTOPSIG(wait_status) != (SIGTRAP | 0x80)) {
-      pending_signal = WSTOPSIG(wait_status);
-      continue;
-    }
-    __ptrace_syscall_info info{};
-    ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      entered = is_call(pid, info, call);
+    const std::optional<__ptrace_syscall_info> info = next_call_stop(pid, wait_status);
+    if (!info) throw std::runtime_error("the program ended before its call on " + call.path);
+    if (info->op == PTRACE_SYSCALL_INFO_ENTRY) {
+      entered = is_call(pid, *info, call);
       if (!entered || when == AtCall::kAfter) continue;
-    } else if (info.op != PTRACE_SYSCALL_INFO_EXIT || !entered) {
+    } else if (info->op != PTRACE_SYSCALL_INFO_EXIT || !entered) {
       continue;
     }
     act(pid);
@@ -141,49 +159,34 @@ inline std::optional<CliRun> run_cli_deciding_calls(const std::vector<std::strin
                                                     const std::filesystem::path& cwd,
                                                     const CallDecision& decide) {
 #if defined(__x86_64__)
-  TempDir capture;
-  const std::string out_path = (capture / "stdout").string();
-  const std::string err_path = (capture / "stderr").string();
-  const pid_t pid = start_cli(args, cwd, out_path, err_path, [] {
-    return without_leak_check() && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0;
-  });
-  int wait_status = wait_for(pid);
-  // Stopped at the start of the program, unless tracing was refused.
-  if (!WIFSTOPPED(wait_status)) return std::nullopt;
-  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  TracedCall call{.pid = pid};
-  int failure = 0;  // the error number the current call fails with, if any
-  int pending_signal = 0;
-  for (;;) {
-    ::ptrace(PTRACE_SYSCALL, pid, nullptr, pending_signal);
-    pending_signal = 0;
-    wait_status = wait_for(pid);
-    if (!WIFSTOPPED(wait_status)) break;
-    if (WSTOPSIG(wait_status) != (SIGTRAP | 0x80)) {
-      pending_signal = WSTOPSIG(wait_status);
-      continue;
+  bool traced = false;
+  const auto follow = [&](pid_t pid) {
+    int wait_status = wait_for_traced_start(pid);
+    if (!WIFSTOPPED(wait_status)) return wait_status;
+    traced = true;
+    TracedCall call{.pid = pid};
+    int failure = 0;  // the error number the current call fails with, if any
+    while (const std::optional<__ptrace_syscall_info> info = next_call_stop(pid, wait_status)) {
+      if (info->op == PTRACE_SYSCALL_INFO_ENTRY) {
+        call.number = info->entry.nr;
+        std::copy(std::begin(info->entry.args), std::end(info->entry.args), call.args.begin());
+        call.result.reset();
+        failure = decide(call).value_or(0);
+        // An invalid number: the system skips the call.
+        if (failure != 0) ::ptrace(PTRACE_POKEUSER, pid, offsetof(struct user, regs.orig_rax), -1L);
+      } else if (info->op == PTRACE_SYSCALL_INFO_EXIT) {
+        call.result = info->exit.rval;
+        if (failure == 0) failure = decide(call).value_or(0);
+        if (failure != 0)
+          ::ptrace(PTRACE_POKEUSER, pid, offsetof(struct user, regs.rax), -static_cast<long>(failure));
+        failure = 0;
+      }
     }
-    __ptrace_syscall_info info{};
-    ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      call.number = info.entry.nr;
-      std::copy(std::begin(info.entry.args), std::end(info.entry.args), call.args.begin());
-      call.result.reset();
-      failure = decide(call).value_or(0);
-      // An invalid number: the system skips the call.
-      if (failure != 0) ::ptrace(PTRACE_POKEUSER, pid, offsetof(struct user, regs.orig_rax), -1L);
-    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
-      call.result = info.exit.rval;
-      if (failure == 0) failure = decide(call).value_or(0);
-      if (failure != 0)
-        ::ptrace(PTRACE_POKEUSER, pid, offsetof(struct user, regs.rax), -static_cast<long>(failure));
-      failure = 0;
-    }
-  }
-  CliRun run;
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  run.out = read_file(out_path);
-  run.err = read_file(err_path);
+    return wait_status;
+  };
+  CliRun run = run_cli(
+      args, cwd, [] { return without_leak_check() && trace_me(); }, follow);
+  if (!traced) return std::nullopt;
   return run;
 #else
   (void)args, (void)cwd, (void)decide;

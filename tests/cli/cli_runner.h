@@ -128,13 +128,15 @@ inline int wait_for(pid_t pid) {
   return wait_status;
 }
 
-// Runs scriblon-cli as start_cli does and collects what it printed.
+// Runs scriblon-cli as start_cli does and collects what it printed;
+// `follow` sees the program to its end and gives its wait status.
 inline CliRun run_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
-                      const std::function<bool()>& in_child = {}) {
+                      const std::function<bool()>& in_child = {},
+                      const std::function<int(pid_t)>& follow = wait_for) {
   TempDir capture;
   const std::string out_path = (capture / "stdout").string();
   const std::string err_path = (capture / "stderr").string();
-  const int wait_status = wait_for(start_cli(args, cwd, out_path, err_path, in_child));
+  const int wait_status = follow(start_cli(args, cwd, out_path, err_path, in_child));
   CliRun run;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
   run.out = read_file(out_path);

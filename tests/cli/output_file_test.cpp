@@ -131,6 +131,12 @@ std::optional<ino_t> inode_of(const fs::path& path) {
   return status.st_ino;
 }
 
+std::optional<uid_t> owner_of(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status.st_uid;
+}
+
 mode_t mode_of(const fs::path& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) return 0;
@@ -1150,17 +1156,14 @@ TEST(OutputFiles, AnExistingOutputIsReplacedOnlyWhereItWasFoundWhateverIsSwapped
       const int wait_status = testing::wait_for(*pid);
       EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
       EXPECT_EQ(dir.read(swap.written), expected);
-      struct stat status {};
-      ASSERT_EQ(::stat((dir / swap.written).c_str(), &status), 0);
-      EXPECT_EQ(status.st_uid, swap.owner);
-      EXPECT_EQ(status.st_mode & 07777, swap.mode);
+      EXPECT_EQ(owner_of(dir / swap.written), swap.owner);
+      EXPECT_EQ(mode_of(dir / swap.written), swap.mode);
       EXPECT_EQ(names_below((dir / swap.written).parent_path()), std::set<std::string>{"out.html"});
       if (!swap.roots_file.empty()) {
         EXPECT_EQ(dir.read(swap.roots_file), "ROOT'S");
         EXPECT_EQ(inode_of(dir / swap.roots_file), roots_inode);
-        ASSERT_EQ(::stat((dir / swap.roots_file).c_str(), &status), 0);
-        EXPECT_EQ(status.st_uid, 0u);
-        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_EQ(owner_of(dir / swap.roots_file), 0u);
+        EXPECT_EQ(mode_of(dir / swap.roots_file), 0600u);
       }
     }
   }
@@ -1190,10 +1193,8 @@ TEST(OutputFiles, AnotherUsersFileThatAppearsAtANewOutputsNameIsReplacedWhole) {
     EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
     EXPECT_EQ(dir.read("out.json"), expected);
     EXPECT_NE(inode_of(output), appeared);
-    struct stat status {};
-    ASSERT_EQ(::stat(output.c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, kNobody);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(owner_of(output), kNobody);
+    EXPECT_EQ(mode_of(output), 0640u);
     EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json"}));
   }
 }
@@ -1375,10 +1376,8 @@ TEST(OutputFiles, WithoutNamelessFilesANewOutputIsPublishedUnderItsNameAlone) {
     EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json"}));
     if (c.another_users_file_appears) {
       EXPECT_TRUE(appeared);
-      struct stat status {};
-      ASSERT_EQ(::stat((dir / "out.json").c_str(), &status), 0);
-      EXPECT_EQ(status.st_uid, kNobody);
-      EXPECT_EQ(status.st_mode & 07777, 0600u);
+      EXPECT_EQ(owner_of(dir / "out.json"), kNobody);
+      EXPECT_EQ(mode_of(dir / "out.json"), 0600u);
     }
   }
   if (!not_run.empty())
@@ -1422,10 +1421,8 @@ TEST(OutputFiles, WithoutSwappingNamesAnExistingOutputIsReplacedOnlyWhileItsName
     EXPECT_EQ(run->status, 0) << run->err;
     EXPECT_EQ(dir.read("out.json"), expected);
     EXPECT_NE(inode_of(output), replaced);
-    struct stat status {};
-    ASSERT_EQ(::stat(output.c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, another_users_file_appears ? kNobody : 0u);
-    EXPECT_EQ(status.st_mode & 07777, another_users_file_appears ? 0600u : 0640u);
+    EXPECT_EQ(owner_of(output), another_users_file_appears ? kNobody : 0u);
+    EXPECT_EQ(mode_of(output), another_users_file_appears ? 0600u : 0640u);
     EXPECT_EQ(names_below(dir.path()), (std::set<std::string>{"in.scb", "out.json"}));
   }
 }
